@@ -1,0 +1,28 @@
+import os
+import pathlib
+import sys
+
+import pytest
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+MODULE_DIR = pathlib.Path(os.environ.get("ZELTO_MODULE_DIR", ROOT / "build")).resolve()
+sys.path.insert(0, str(MODULE_DIR))
+sys.path.insert(0, str(ROOT / "tools"))
+
+
+@pytest.fixture(autouse=True)
+def _own_working_directory(tmp_path, monkeypatch):
+    """Every test runs in a fresh directory, so ./log never lands in the checkout."""
+    monkeypatch.chdir(tmp_path)
+
+
+def run_python(code, *, cwd, env=None, timeout=60, python=sys.executable):
+    """Runs code in a fresh interpreter that imports the built module."""
+    import subprocess
+
+    full_env = dict(os.environ)
+    full_env["PYTHONPATH"] = os.pathsep.join([str(MODULE_DIR), str(ROOT / "tools")])
+    if env:
+        full_env.update(env)
+    return subprocess.run([python, "-c", code], cwd=cwd, env=full_env, capture_output=True,
+                          text=True, timeout=timeout)
