@@ -1,0 +1,171 @@
+#pragma once
+// Channels between threads: a mutex + condition-variable queue with counted
+// senders and one receiver. A receive wakes the moment an item arrives or the
+// last sender goes away; a send fails once the receiver is gone. Capacity 0
+// means unbounded; a bounded channel blocks its senders while full.
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+namespace zelto::util {
+
+namespace detail {
+template <class T>
+struct ChannelState {
+  explicit ChannelState(std::size_t cap) : capacity(cap) {}
+  std::mutex mutex;
+  std::condition_variable readable;
+  std::condition_variable writable;
+  std::deque<T> items;
+  std::size_t capacity;  // 0: unbounded
+  std::size_t senders = 1;
+  bool receiver_alive = true;
+};
+}  // namespace detail
+
+enum class RecvStatus { Item, Timeout, Disconnected };
+
+template <class T>
+class Sender {
+ public:
+  Sender() = default;
+  explicit Sender(std::shared_ptr<detail::ChannelState<T>> s) : state_(std::move(s)) {}
+  Sender(const Sender& o) : state_(o.state_) {
+    if (state_) {
+      std::lock_guard lock(state_->mutex);
+      ++state_->senders;
+    }
+  }
+  Sender(Sender&& o) noexcept = default;
+  Sender& operator=(Sender o) noexcept {
+    std::swap(state_, o.state_);
+    return *this;
+  }
+  ~Sender() { reset(); }
+
+  // Drops this sender; the receiver sees Disconnected once no sender is left.
+  void reset() {
+    if (!state_) return;
+    {
+      std::lock_guard lock(state_->mutex);
+      --state_->senders;
+    }
+    state_->readable.notify_all();
+    state_.reset();
+  }
+
+  // False when the receiver is gone (the item is dropped) or this sender is empty.
+  bool send(T item) const {
+    if (!state_) return false;
+    std::unique_lock lock(state_->mutex);
+    if (state_->capacity != 0) {
+      state_->writable.wait(lock, [&] {
+        return !state_->receiver_alive || state_->items.size() < state_->capacity;
+      });
+    }
+    if (!state_->receiver_alive) return false;
+    state_->items.push_back(std::move(item));
+    lock.unlock();
+    state_->readable.notify_one();
+    return true;
+  }
+
+  // Like send, but fails at once instead of blocking on a full channel.
+  bool try_send(T item) const {
+    if (!state_) return false;
+    std::unique_lock lock(state_->mutex);
+    if (!state_->receiver_alive) return false;
+    if (state_->capacity != 0 && state_->items.size() >= state_->capacity) return false;
+    state_->items.push_back(std::move(item));
+    lock.unlock();
+    state_->readable.notify_one();
+    return true;
+  }
+
+  explicit operator bool() const { return static_cast<bool>(state_); }
+
+ private:
+  std::shared_ptr<detail::ChannelState<T>> state_;
+};
+
+template <class T>
+class Receiver {
+ public:
+  Receiver() = default;
+  explicit Receiver(std::shared_ptr<detail::ChannelState<T>> s) : state_(std::move(s)) {}
+  Receiver(const Receiver&) = delete;
+  Receiver& operator=(const Receiver&) = delete;
+  Receiver(Receiver&&) noexcept = default;
+  Receiver& operator=(Receiver&& o) noexcept {
+    close();
+    state_ = std::move(o.state_);
+    return *this;
+  }
+  ~Receiver() { close(); }
+
+  // Blocks until an item arrives; nullopt once every sender is gone and the queue is empty.
+  std::optional<T> recv() {
+    std::optional<T> out;
+    wait_until(std::nullopt, out);
+    return out;
+  }
+
+  // Waits at most `timeout`.
+  RecvStatus recv_for(std::chrono::nanoseconds timeout, std::optional<T>& out) {
+    return wait_until(std::chrono::steady_clock::now() + timeout, out);
+  }
+
+  RecvStatus try_recv(std::optional<T>& out) {
+    return wait_until(std::chrono::steady_clock::time_point::min(), out);
+  }
+
+  // Refuses further sends; items still queued are dropped.
+  void close() {
+    if (!state_) return;
+    {
+      std::lock_guard lock(state_->mutex);
+      state_->receiver_alive = false;
+      state_->items.clear();
+    }
+    state_->writable.notify_all();
+    state_.reset();
+  }
+
+  explicit operator bool() const { return static_cast<bool>(state_); }
+
+ private:
+  RecvStatus wait_until(std::optional<std::chrono::steady_clock::time_point> deadline,
+                        std::optional<T>& out) {
+    out.reset();
+    if (!state_) return RecvStatus::Disconnected;
+    std::unique_lock lock(state_->mutex);
+    auto ready = [&] { return !state_->items.empty() || state_->senders == 0; };
+    if (!deadline) {
+      state_->readable.wait(lock, ready);
+    } else if (!state_->readable.wait_until(lock, *deadline, ready)) {
+      return RecvStatus::Timeout;
+    }
+    if (state_->items.empty()) return RecvStatus::Disconnected;
+    out.emplace(std::move(state_->items.front()));
+    state_->items.pop_front();
+    lock.unlock();
+    state_->writable.notify_one();
+    return RecvStatus::Item;
+  }
+
+  std::shared_ptr<detail::ChannelState<T>> state_;
+};
+
+// capacity 0: unbounded.
+template <class T>
+std::pair<Sender<T>, Receiver<T>> make_channel(std::size_t capacity = 0) {
+  auto state = std::make_shared<detail::ChannelState<T>>(capacity);
+  return {Sender<T>(state), Receiver<T>(state)};
+}
+
+}  // namespace zelto::util
