@@ -105,6 +105,7 @@ def test_scripted_replies(make_broker):
     broker.script("Raw", Reply(raw='{"_requestID":"${requestID}"}{"op":"${oprn}"}'))
     broker.script("Silent", Reply(none=True))
     broker.script("Slow", Reply(body={"slow": True}, delay=0.2))
+    broker.script("Later", Reply(delay=0.1))
     broker.script("Twice", Reply(body={"n": "standing"}))
     broker.script("Twice", Reply(body={"n": "first"}), once=True)
     broker.script("Pushing", Reply(body={}, pushes=[frames.notify_frame("XBFTXORD", {"k": 1})]))
@@ -125,6 +126,8 @@ def test_scripted_replies(make_broker):
             header, body = await recv_json(ws)
             assert header["_requestID"] == "4" and body == {"slow": True}
             assert (await call("Twice", "6"))[1] == {"n": "standing"}
+            header, body = await call("Later", "8")  # delayed, then the usual answer
+            assert header["_requestID"] == "8" and body["TAStatus"]["code"] == 0
             header, _ = await call("Pushing", "7")
             assert header["_requestID"] == "7"
             push_header, push_body = await recv_json(ws)

@@ -9,8 +9,9 @@ Commands (one JSON object a line; each answered with one JSON object a line, err
   {"cmd": "push", "text": "..."}                                -> {"sent": n}
   {"cmd": "withhold_pongs", "on": true}                         -> {"ok": true}
   {"cmd": "close"} / {"cmd": "reset"}                           -> {"closed": n} / {"reset": n}
-  {"cmd": "reply", "oprn": X, "body"|"raw"|"none"|"delay"|"close"|"reset"|"pushes" [, "once": true]}
-                                                                -> {"ok": true}
+  {"cmd": "reply", "oprn": X, "body"|"raw"|"none"|"delay"|"close"|"reset"|"pushes"
+   [, "header": {...}] [, "once": true]}                        -> {"ok": true}
+      (server.Reply's members; "once" queues a one-shot answer for the next request)
   {"cmd": "unscript", "oprn": X}                                -> {"ok": true}
   {"cmd": "redirect", "path": "/p", "to": "wss://..." [, "status": 302]} -> {"ok": true}
   {"cmd": "connections"}                                        -> {"count": n, "pings": n}
@@ -18,7 +19,6 @@ Commands (one JSON object a line; each answered with one JSON object a line, err
 EOF of stdin or SIGTERM ends it too."""
 import argparse
 import json
-import pathlib
 import signal
 import sys
 import threading

@@ -101,8 +101,8 @@ class DefaultScenario:
             "asty": 1, "mark": None, "symb": p.get("symb"), "losh": _int(p.get("losh")),
             "txpt": _int(p.get("txpt")), "txpr": price, "txsh": qty,
             "txcn": _int(p.get("txcn")), "txst": 0, "ttst": 10, "txtr": _int(p.get("txtr")),
-            "ttpt": _int(p.get("txpt")), "txvp": price, "txun": 1000 if record_is_stock(p)
-            else 1, "txvs": qty, "txex": 0, "txem": 0, "ttov": qty, "ttor": price,
+            "ttpt": _int(p.get("txpt")), "txvp": price,
+            "txun": 1000 if record_is_stock(p) else 1, "txvs": qty, "txex": 0, "txem": 0, "ttov": qty, "ttor": price,
             "clor": p.get("clor"), "tttm": time, "txtm": time, "ttec": None, "txec": None,
         }
         if not record_is_stock(p):

@@ -32,9 +32,11 @@ class Reply:
 
     body: a JSON value sent after the reply header; raw: a text sent as it is, with
     "${requestID}" and "${oprn}" replaced; none: no reply at all; delay: seconds to wait
-    first; close / reset: a close handshake / an abrupt reset of the connection instead
-    of a reply; pushes: texts sent on the connection after the reply; header: members
-    added to (or replacing those of) the reply header."""
+    first (a Reply with only a delay delays the answer the scenario would give); close /
+    reset: a close handshake / an abrupt reset of the connection instead of a reply;
+    pushes: texts sent on the connection after the reply; header: members added to (or
+    replacing those of) the reply header. A body is sent as given: use frames.ok_body /
+    frames.failed_body for one with TASystem and TAStatus."""
     body: object = None
     raw: str = None
     none: bool = False
@@ -43,6 +45,12 @@ class Reply:
     reset: bool = False
     pushes: list = dataclasses.field(default_factory=list)
     header: dict = None
+
+    @property
+    def delay_only(self):
+        """Only a delay: the answer that would be given otherwise comes that much later."""
+        return (self.body is None and self.raw is None and not self.none and not self.close
+                and not self.reset and not self.pushes)
 
     @classmethod
     def from_json(cls, spec):
@@ -359,13 +367,18 @@ class FakeBroker:
             reply = Reply(body=frames.failed_body(frame.oprn,
                                                   "signature check failed: "
                                                   + frame.signature.reason))
+        delay = 0.0
         if reply is None:
             chosen = self._choose(frame)
             reply = chosen(frame, self) if callable(chosen) else chosen
+            if reply is not None and reply.delay_only:
+                delay, reply = reply.delay, None  # delays the answer given otherwise
         if reply is None and self.scenario is not None:
             reply = self.scenario.handle(frame, self)
         if reply is None:
             reply = Reply(body=frames.ok_body(frame.oprn))
+        if delay:
+            reply = dataclasses.replace(reply, delay=reply.delay + delay)
         # Each reply runs on its own task, so a delayed reply does not hold up the next.
         asyncio.ensure_future(self._answer(ws, frame, reply))
 
