@@ -66,11 +66,12 @@ constexpr std::optional<E> from_number(std::int64_t n) {
 }
 
 namespace detail {
+inline constexpr VariantInfo kNoVariant{};
+
 template <VocabEnum E>
 constexpr const VariantInfo& variant(E e) {
-  constexpr VariantInfo none{};
   const auto n = static_cast<std::size_t>(e);
-  return n < variant_count<E>() ? EnumTraits<E>::info.variants[n] : none;
+  return n < variant_count<E>() ? EnumTraits<E>::info.variants[n] : kNoVariant;
 }
 }  // namespace detail
 
