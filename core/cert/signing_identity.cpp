@@ -19,6 +19,7 @@
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
 
+#include "core/log/log.h"
 #include "core/util/base64.h"
 
 namespace zelto::cert {
@@ -27,6 +28,8 @@ using connector::CertError;
 using connector::SdkError;
 
 namespace {
+
+constexpr std::string_view kTarget = "sdk_core::cert";
 
 template <class T, void (*F)(T*)>
 struct Deleter {
@@ -180,7 +183,8 @@ std::string SigningIdentity::sign(std::string_view text) const {
   EVP_PKEY_CTX* pctx = nullptr;
   if (!ctx || EVP_DigestSignInit(ctx.get(), &pctx, EVP_sha1(), nullptr, key_) != 1 ||
       EVP_PKEY_CTX_set_rsa_padding(pctx, RSA_PKCS1_PADDING) != 1) {
-    // log: Error "signing failed" (only on allocation failure: the key was checked at load)
+    // Only on allocation failure: the key was checked at load.
+    ZLOG_ERROR(kTarget, "signing failed");
     return {};
   }
   std::string sig(static_cast<std::size_t>(EVP_PKEY_get_size(key_)), '\0');
@@ -188,7 +192,7 @@ std::string SigningIdentity::sign(std::string_view text) const {
   const auto* data = reinterpret_cast<const unsigned char*>(text.data());
   if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(sig.data()), &sig_len, data,
                      text.size()) != 1) {
-    // log: Error "signing failed"
+    ZLOG_ERROR(kTarget, "signing failed");
     return {};
   }
   // An RSA signature is always k octets; pad on the left should it come out shorter.
@@ -216,10 +220,11 @@ void load_crypto_providers() {
     // Loading any provider explicitly stops OpenSSL from loading "default" on
     // its own, so both are loaded; they stay loaded for the process's life.
     if (!OSSL_PROVIDER_load(nullptr, "default")) {
-      // log: Error "OpenSSL default provider unavailable"
+      ZLOG_ERROR(kTarget, "OpenSSL default provider unavailable");
     }
     if (!OSSL_PROVIDER_load(nullptr, "legacy")) {
-      // log: Warn "OpenSSL legacy provider unavailable: RC2-40 certificate files cannot be read"
+      ZLOG_WARN(kTarget,
+                "OpenSSL legacy provider unavailable: RC2-40 certificate files cannot be read");
     }
   });
 }

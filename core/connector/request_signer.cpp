@@ -1,5 +1,6 @@
 #include "core/connector/request_signer.h"
 
+#include "core/log/log.h"
 #include "core/rpc/request_frame.h"
 
 namespace zelto::connector {
@@ -27,7 +28,7 @@ SigningTexts signing_texts(const nlohmann::json& payload) {
 void sign_request(const cert::IdentityRef& identity, nlohmann::json& payload) {
   if (!identity) return;
   if (!payload.is_object()) {
-    // log: Error "payload to sign is not an object"
+    ZLOG_ERROR("sdk_core::zelto::ws_connector", "payload to sign is not an object");
     return;
   }
   const cert::IdentityRef held = identity;  // kept while signing even if the slot changes

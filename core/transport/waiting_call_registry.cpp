@@ -1,6 +1,10 @@
 #include "core/transport/waiting_call_registry.h"
 
+#include <cstdio>
 #include <utility>
+
+#include "core/log/log.h"
+#include "core/rpc/request_frame.h"
 
 namespace zelto::transport {
 
@@ -9,7 +13,36 @@ using connector::Result;
 using connector::ServiceError;
 using connector::TransportError;
 
-// Log target of this file: "sdk_core::transport::waiting_call_registry".
+namespace {
+constexpr std::string_view kTarget = "sdk_core::transport::waiting_call_registry";
+
+// A text in debug form: double quotes, with quotes, backslashes and control
+// characters escaped.
+std::string debug_quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\0': out += "\\0"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+          char buf[12];
+          std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(c));
+          out += buf;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string raw_debug(const Raw& raw) { return "Raw(" + rpc::compact_json(raw.value) + ")"; }
+}  // namespace
 
 ReplyReceiver WaitingCallRegistry::register_call(std::string call_id) {
   auto [sender, receiver] = util::make_channel<ReplyItem>();
@@ -19,21 +52,21 @@ ReplyReceiver WaitingCallRegistry::register_call(std::string call_id) {
     auto [it, inserted] = calls_.try_emplace(std::move(call_id));
     if (!inserted) replaced = std::move(it->second);
     it->second = std::move(sender);
-    // log: Trace "registered " + quoted call id
+    ZLOG_TRACE(kTarget, "registered {}", debug_quoted(it->first));
   }
   // `replaced` goes here, outside the lock: the earlier waiter sees its channel closed.
   return std::move(receiver);
 }
 
 Result<void> WaitingCallRegistry::dispatch_response(std::string call_id, Raw reply) {
-  // log: Trace "Resolving call: " + "Raw(" + debug form of reply.value + ")"
+  ZLOG_TRACE(kTarget, "Resolving call: {}", raw_debug(reply));
   ReplySender sender;
   {
     std::lock_guard lock(mutex_);
-    // log: Trace "response callid: " + quoted call id
+    ZLOG_TRACE(kTarget, "response callid: {}", debug_quoted(call_id));
     auto it = calls_.find(call_id);
     if (it == calls_.end()) {
-      // log: Warn "duplicate requestID, " + call id unquoted + " " + "Raw(" + debug form + ")"
+      ZLOG_WARN(kTarget, "duplicate requestID, {} {}", call_id, raw_debug(reply));
       return {};
     }
     sender = std::move(it->second);
@@ -47,7 +80,7 @@ Result<void> WaitingCallRegistry::dispatch_response(std::string call_id, Raw rep
 }
 
 void WaitingCallRegistry::deregister_call(std::string call_id) {
-  // log: Trace "Deregistering call"
+  ZLOG_TRACE(kTarget, "Deregistering call");
   ReplySender sender;
   std::lock_guard lock(mutex_);
   auto it = calls_.find(call_id);
@@ -57,13 +90,16 @@ void WaitingCallRegistry::deregister_call(std::string call_id) {
 }
 
 void WaitingCallRegistry::cancel_outstanding_calls() {
-  // log: Trace "Cancelling outstanding method calls"
+  ZLOG_TRACE(kTarget, "Cancelling outstanding method calls");
   std::lock_guard lock(mutex_);
   for (const auto& [call_id, sender] : calls_) {
-    // log: Trace "Telling waiting method call " + quoted call id + " that the connection closed"
+    ZLOG_TRACE(kTarget, "Telling waiting method call {} that the connection closed",
+               debug_quoted(call_id));
     if (!sender.send(ReplyItem(connector::unexpected(Error(TransportError::ConnectionClosed))))) {
-      // log: Trace "Couldn't send ConnectionClosed to waiting method call: " + quoted call id
-      //      + " because SendError { .. }"
+      ZLOG_TRACE(kTarget,
+                 "Couldn't send ConnectionClosed to waiting method call: {} because SendError "
+                 "{{ .. }}",
+                 debug_quoted(call_id));
     }
   }
 }

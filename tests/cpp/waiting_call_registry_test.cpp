@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <memory>
+
+#include "core/log/setup.h"
+#include "core/util/base64.h"
 
 namespace zelto::transport {
 namespace {
@@ -139,6 +146,48 @@ TEST(WaitingCallRegistry, WaitLimits) {
   ASSERT_TRUE(registry.dispatch_response("2", reply("2")));
   EXPECT_TRUE(wait_for_call_reply(kCallWaitLimits, again));
   EXPECT_EQ(kPendingWaitLimits.time_limit, std::chrono::seconds(100'000'000));
+}
+
+TEST(WaitingCallRegistryLog, LinesOfRegisterUnknownReplyAndCancel) {
+  log::reset_logging_for_tests();
+  char tmpl[] = "/tmp/zelto_registry_log.XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::filesystem::path root = tmpl;
+  const log::LocalTime now{std::chrono::system_clock::time_point(std::chrono::hours(473352)),
+                           28800};  // 2024-01-01 08:00 +08:00
+  ASSERT_TRUE(log::setup_logging_with(root / "log", [now] { return now; }, 3));
+  {
+    WaitingCallRegistry registry;
+    auto rx = registry.register_call("12");
+    EXPECT_TRUE(registry.dispatch_response("77", Raw{json{{"a", 1}}}));
+    { auto gone = std::move(rx); }
+    registry.cancel_outstanding_calls();
+  }
+  log::reset_logging_for_tests();
+  std::vector<std::string> lines;
+  std::ifstream in(root / "log" / "program.log.20240101");
+  for (std::string line; std::getline(in, line);) {
+    auto decoded = util::base64_decode(line);
+    ASSERT_TRUE(decoded);
+    // "[2024-01-01 08:00:00 +08:00 LEVEL target] message": keep from the level on.
+    const auto cut = decoded->find("+08:00 ");
+    ASSERT_NE(cut, std::string::npos) << *decoded;
+    lines.push_back(decoded->substr(cut + 7));
+  }
+  std::filesystem::remove_all(root);
+  const std::string t = "sdk_core::transport::waiting_call_registry] ";
+  const std::vector<std::string> expected = {
+      "TRACE " + t + "registered \"12\"",
+      "TRACE " + t + "Resolving call: Raw({\"a\":1})",
+      "TRACE " + t + "response callid: \"77\"",
+      "WARN " + t + "duplicate requestID, 77 Raw({\"a\":1})",
+      "TRACE " + t + "Cancelling outstanding method calls",
+      "TRACE " + t + "Telling waiting method call \"12\" that the connection closed",
+      "TRACE " + t +
+          "Couldn't send ConnectionClosed to waiting method call: \"12\" because SendError "
+          "{ .. }",
+  };
+  EXPECT_EQ(lines, expected);
 }
 
 }  // namespace
