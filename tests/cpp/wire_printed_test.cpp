@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/vocab/trading_enums.h"
 #include "core/wire/printed.h"
 
 namespace zelto::wire::test {
@@ -144,6 +145,12 @@ TEST(PrintedForm, BareOptionalsFloatsAndForcedLayouts) {
   std::vector<AuthEncrypt> legs{{"a", 1}};
   EXPECT_EQ(pretty(one_line(legs)), R"([AuthEncrypt { code: "a", is_json: 1 }])");
   EXPECT_EQ(printed(multiline(legs)), "[\n    AuthEncrypt {\n        code: \"a\",\n        is_json: 1,\n    },\n]");
+}
+
+TEST(PrintedForm, TradingEnumerationsPrintTheirLogText) {
+  std::optional<vocab::BSAction> side = vocab::BSAction::Sell;
+  EXPECT_EQ(printed(side), "Some(Sell)");
+  EXPECT_EQ(printed(bare(side)), "Sell");
 }
 
 }  // namespace
