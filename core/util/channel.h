@@ -95,6 +95,35 @@ class Sender {
 };
 
 template <class T>
+class Receiver;
+
+// Closes a channel's receiving side from any thread while the Receiver stays
+// with the thread that receives: a receive waiting there returns Disconnected
+// at once, and so does every later one; sends fail from then on and queued
+// items are dropped (outside the lock).
+template <class T>
+class ReceiverCloser {
+ public:
+  ReceiverCloser() = default;
+  void close() const {
+    if (!state_) return;
+    std::deque<T> dropped;
+    {
+      std::lock_guard lock(state_->mutex);
+      state_->receiver_alive = false;
+      dropped.swap(state_->items);
+    }
+    state_->readable.notify_all();
+    state_->writable.notify_all();
+  }
+
+ private:
+  friend class Receiver<T>;
+  explicit ReceiverCloser(std::shared_ptr<detail::ChannelState<T>> s) : state_(std::move(s)) {}
+  std::shared_ptr<detail::ChannelState<T>> state_;
+};
+
+template <class T>
 class Receiver {
  public:
   Receiver() = default;
@@ -129,6 +158,10 @@ class Receiver {
   // Takes an item if one is queued; never waits.
   RecvStatus try_recv(std::optional<T>& out) { return wait_until(NoWait{}, out); }
 
+  // A handle that closes this receiving side from another thread (see
+  // ReceiverCloser); empty for an empty receiver.
+  ReceiverCloser<T> closer() const { return ReceiverCloser<T>(state_); }
+
   // Refuses further sends; items still queued are dropped (outside the lock,
   // so an item's destructor may use channels itself).
   void close() {
@@ -155,7 +188,9 @@ class Receiver {
     out.reset();
     if (!state_) return RecvStatus::Disconnected;
     std::unique_lock lock(state_->mutex);
-    auto ready = [&] { return !state_->items.empty() || state_->senders == 0; };
+    auto ready = [&] {
+      return !state_->items.empty() || state_->senders == 0 || !state_->receiver_alive;
+    };
     if (std::holds_alternative<std::nullopt_t>(deadline)) {
       state_->readable.wait(lock, ready);
     } else if (std::holds_alternative<NoWait>(deadline)) {
@@ -164,7 +199,7 @@ class Receiver {
                    lock, std::get<std::chrono::steady_clock::time_point>(deadline), ready)) {
       return RecvStatus::Timeout;
     }
-    if (state_->items.empty()) return RecvStatus::Disconnected;
+    if (state_->items.empty() || !state_->receiver_alive) return RecvStatus::Disconnected;
     out.emplace(std::move(state_->items.front()));
     state_->items.pop_front();
     lock.unlock();

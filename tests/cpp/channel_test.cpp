@@ -80,6 +80,32 @@ TEST(Channel, DroppingTheReceiverDestroysQueuedItems) {
   EXPECT_EQ(item.use_count(), 1);
 }
 
+TEST(Channel, CloserEndsAWaitingReceiveFromAnotherThread) {
+  auto [tx, rx] = make_channel<std::shared_ptr<int>>();
+  ReceiverCloser<std::shared_ptr<int>> closer = rx.closer();
+  auto got = std::async(std::launch::async, [&rx = rx] { return rx.recv(); });
+  EXPECT_EQ(got.wait_for(50ms), std::future_status::timeout);
+  closer.close();  // a sender is still alive: only the closer can end this wait
+  EXPECT_EQ(got.get(), std::nullopt);
+  // Later sends fail, queued items are dropped, and every later receive fails too.
+  auto item = std::make_shared<int>(1);
+  EXPECT_FALSE(tx.send(item));
+  EXPECT_EQ(item.use_count(), 1);
+  std::optional<std::shared_ptr<int>> out;
+  EXPECT_EQ(rx.try_recv(out), RecvStatus::Disconnected);
+  EXPECT_EQ(rx.recv_for(1h, out), RecvStatus::Disconnected);
+  ReceiverCloser<int>().close();  // an empty closer does nothing
+}
+
+TEST(Channel, CloserDropsQueuedItems) {
+  auto [tx, rx] = make_channel<std::shared_ptr<int>>();
+  auto item = std::make_shared<int>(1);
+  ASSERT_TRUE(tx.send(item));
+  rx.closer().close();
+  EXPECT_EQ(item.use_count(), 1);
+  EXPECT_EQ(rx.recv(), std::nullopt);
+}
+
 TEST(Channel, RecvForTimesOutWhenNothingComes) {
   auto [tx, rx] = make_channel<int>();
   std::optional<int> out;

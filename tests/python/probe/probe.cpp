@@ -187,6 +187,10 @@ PyModuleDef module_def = {PyModuleDef_HEAD_INIT, "_zelto_probe", nullptr, 0, fun
 }  // namespace
 }  // namespace zelto::probe
 
+namespace zelto::probe {
+int add_callback_probe(PyObject* module);
+}
+
 extern "C" __attribute__((visibility("default"))) PyObject* PyInit__zelto_probe() {
   PyObject* m = PyModule_Create(&zelto::probe::module_def);
   if (m == nullptr) return nullptr;
@@ -201,6 +205,10 @@ extern "C" __attribute__((visibility("default"))) PyObject* PyInit__zelto_probe(
       Py_DECREF(m);
       return nullptr;
     }
+  }
+  if (zelto::probe::add_callback_probe(m) != 0) {
+    Py_DECREF(m);
+    return nullptr;
   }
   return m;
 }

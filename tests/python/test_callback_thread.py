@@ -1,0 +1,314 @@
+"""The callback slots, the callback thread and the exit hook, driven through the
+test probe's CallbackHarness (an SDK event channel whose records are texts)."""
+import gc
+import queue
+import textwrap
+import threading
+import time
+import weakref
+
+import pytest
+
+from conftest import run_python
+
+probe = pytest.importorskip("_zelto_probe")
+
+# EventKind numbers as the harness takes them.
+CONNECTED, DISCONNECT, MESSAGE = 3, 4, 8
+
+
+def wait_for(pred, timeout=5.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if pred():
+            return True
+        time.sleep(0.01)
+    return pred()
+
+
+class Recorder:
+    """A callable that queues what it receives, per slot."""
+
+    def __init__(self, slot=None):
+        self.slot = slot
+        self.calls = queue.Queue()
+
+    def __call__(self, first, second):
+        self.calls.put((self.slot, first, second))
+
+    def next(self, timeout=5.0):
+        return self.calls.get(timeout=timeout)
+
+    def empty_after(self, seconds=0.2):
+        time.sleep(seconds)
+        return self.calls.empty()
+
+
+@pytest.fixture
+def harness():
+    h = probe.callback_harness()
+    yield h
+    h.stop()
+
+
+def test_each_slot_receives_its_kind_in_arrival_order(harness):
+    calls = queue.Queue()
+    for slot in range(7):
+        harness.set(slot, lambda a, b, slot=slot: calls.put((slot, a, b)))
+    sent = [(2, None, "fill"), (0, "[E01]rejected", "order"), (6, CONNECTED, ""),
+            (5, None, "futopt fill"), (1, None, "changed"), (3, "notice", "futopt order"),
+            (4, None, "futopt changed"), (6, MESSAGE, "free text")]
+    for s in sent:
+        assert harness.send(*s)
+    got = [calls.get(timeout=5) for _ in sent]
+    assert got == [(2, None, "fill"), (0, "[E01]rejected", "order"), (6, "100", "connected"),
+                   (5, None, "futopt fill"), (1, None, "changed"), (3, "notice", "futopt order"),
+                   (4, None, "futopt changed"), (6, "201", "free text")]
+
+
+def test_events_run_on_one_thread_that_is_not_the_callers(harness):
+    threads = queue.Queue()
+    harness.set(0, lambda a, b: threads.put(threading.get_ident()))
+    for _ in range(3):
+        harness.send(0, None, "r")
+    seen = {threads.get(timeout=5) for _ in range(3)}
+    assert len(seen) == 1 and threading.get_ident() not in seen
+
+
+def test_empty_slot_drops_events_and_a_later_callable_gets_no_replay(harness):
+    harness.send(0, None, "dropped")
+    rec = Recorder()
+    harness.set(6, rec)  # a marker proves the first event was handled
+    harness.send(6, CONNECTED, "")
+    assert rec.next() == (None, "100", "connected")
+    harness.set(0, rec)
+    harness.send(0, None, "kept")
+    assert rec.next() == (None, None, "kept")
+    assert rec.empty_after()
+
+
+def test_none_empties_a_slot_and_releases_the_callable(harness):
+    rec = Recorder()
+    ref = weakref.ref(rec)
+    harness.set(0, rec)
+    harness.send(0, None, "one")
+    assert rec.next() == (None, None, "one")
+    harness.set(0, None)
+    marker = Recorder()
+    harness.set(6, marker)
+    harness.send(0, None, "two")
+    harness.send(6, CONNECTED, "")
+    assert marker.next()[1] == "100"
+    assert rec.calls.empty()
+    del rec
+    gc.collect()
+    assert ref() is None
+
+
+@pytest.mark.parametrize("bad", [
+    pytest.param(lambda a, b: 1 / 0, id="raises"),
+    pytest.param(lambda: None, id="takes-no-arguments"),
+    pytest.param(42, id="not-callable"),
+    pytest.param(lambda a, b: (_ for _ in ()).throw(SystemExit(3)), id="system-exit"),
+])
+def test_a_failing_callable_costs_only_its_delivery(harness, capfd, bad):
+    rec = Recorder()
+    harness.set(2, bad)
+    harness.set(6, rec)
+    harness.send(2, None, "fill")
+    harness.send(6, CONNECTED, "")
+    assert rec.next() == (None, "100", "connected")
+    harness.set(2, rec)
+    harness.send(2, None, "next fill")
+    assert rec.next() == (None, None, "next fill")
+    out, err = capfd.readouterr()
+    assert out == "" and err == ""
+
+
+def test_setter_inside_a_callback_takes_effect_for_the_next_event(harness):
+    second = Recorder("second")
+
+    def first(a, b):
+        harness.set(0, second)  # must not wait for the slot lock
+        harness.set(1, None)
+
+    harness.set(0, first)
+    harness.set(1, Recorder())
+    harness.send(0, None, "a")
+    harness.send(0, None, "b")
+    assert second.next() == ("second", None, "b")
+
+
+def test_setter_on_another_thread_during_a_callback_does_not_deadlock(harness):
+    in_callback = threading.Event()
+    setter_done = threading.Event()
+    rec = Recorder()
+
+    def slow(a, b):
+        in_callback.set()
+        # The callback stays inside the call until the other thread's setter
+        # has returned.
+        assert setter_done.wait(5)
+
+    harness.set(0, slow)
+    harness.send(0, None, "a")
+    assert in_callback.wait(5)
+    t = threading.Thread(target=lambda: (harness.set(0, rec), setter_done.set()))
+    t.start()
+    t.join(5)
+    assert setter_done.is_set()
+    harness.send(0, None, "b")
+    assert rec.next() == (None, None, "b")
+
+
+def test_other_python_threads_run_between_and_during_deliveries(harness):
+    ticks = []
+    stop = threading.Event()
+
+    def ticker():
+        while not stop.is_set():
+            ticks.append(1)
+            time.sleep(0.001)
+
+    t = threading.Thread(target=ticker)
+    t.start()
+    done = threading.Event()
+    harness.set(0, lambda a, b: time.sleep(0.2) or done.set())
+    harness.send(0, None, "x")
+    before = len(ticks)
+    assert done.wait(5)
+    stop.set()
+    t.join()
+    assert len(ticks) > before
+
+
+@pytest.fixture
+def no_threads_left():
+    """Threads of earlier tests have ended, so counts start from zero."""
+    assert wait_for(lambda: probe.live_callback_threads() == 0)
+
+
+def test_stop_wakes_a_parked_thread_at_once_and_releases_its_callables(no_threads_left):
+    h = probe.callback_harness()
+    rec = Recorder()
+    ref = weakref.ref(rec)
+    h.set(0, rec)
+    assert probe.live_callback_threads() == 1
+    h.stop()  # the sending side is still alive: only the stop can end the wait
+    assert wait_for(lambda: probe.live_callback_threads() == 0, 2)
+    assert not h.send(0, None, "after stop")  # the channel refuses further events
+    del rec, h
+    gc.collect()
+    assert ref() is None
+
+
+def test_dropping_the_owner_stops_the_thread(no_threads_left):
+    h = probe.callback_harness()
+    h.set(0, Recorder())
+    assert probe.live_callback_threads() == 1
+    del h
+    assert wait_for(lambda: probe.live_callback_threads() == 0, 2)
+
+
+def test_a_closed_channel_ends_the_loop(no_threads_left):
+    h = probe.callback_harness()
+    rec = Recorder()
+    h.set(0, rec)
+    h.send(0, None, "last")
+    h.close()
+    assert rec.next() == (None, None, "last")  # queued events still arrive
+    assert wait_for(lambda: probe.live_callback_threads() == 0, 2)
+
+
+def test_a_delivery_survives_the_owner_dropped_inside_the_callback(no_threads_left):
+    holder = {"h": probe.callback_harness()}
+    done = threading.Event()
+
+    def drop_owner(a, b):
+        holder.pop("h")  # the last reference goes on the callback thread
+        done.set()
+
+    holder["h"].set(0, drop_owner)
+    holder["h"].send(0, None, "x")
+    assert done.wait(5)
+    assert wait_for(lambda: probe.live_callback_threads() == 0, 2)
+
+
+# ---- interpreter exit ------------------------------------------------------
+
+def run_exit_script(tmp_path, body, timeout=20):
+    code = "import _zelto_probe as probe, threading, time, sys\n" + textwrap.dedent(body)
+    start = time.monotonic()
+    proc = run_python(code, cwd=tmp_path, timeout=timeout)
+    return proc, time.monotonic() - start
+
+
+def test_exit_with_a_parked_thread_ends_promptly(tmp_path):
+    proc, elapsed = run_exit_script(tmp_path, f"""
+        probe.exit_action({str(tmp_path / 'actions')!r})
+        h = probe.callback_harness()
+        h.set(0, lambda a, b: None)
+        print("ready", flush=True)
+    """)
+    assert proc.returncode == 0, proc.stderr
+    assert proc.stdout == "ready\n" and proc.stderr == ""
+    assert (tmp_path / "actions").read_text() == "stopped\n"
+    assert elapsed < 10
+
+
+def test_exit_while_events_are_arriving(tmp_path):
+    proc, _ = run_exit_script(tmp_path, """
+        h = probe.callback_harness()
+        seen = []
+        h.set(0, lambda a, b: seen.append(b))
+        h.set(6, lambda a, b: seen.append(b))
+        def feed():
+            n = 0
+            while True:
+                h.send(0 if n % 2 else 6, 3 if n % 2 == 0 else None, str(n))
+                n += 1
+        threading.Thread(target=feed, daemon=True).start()
+        while len(seen) < 1000:
+            time.sleep(0.01)
+        print("flowing", flush=True)
+    """)
+    assert proc.returncode == 0, proc.stderr
+    assert proc.stdout == "flowing\n" and proc.stderr == ""
+
+
+def test_exit_waits_for_a_running_callback_and_then_nothing_touches_python(tmp_path):
+    # The callback is still inside Python when the main thread exits; the exit
+    # hook lets it finish before finalization, and the thread ends there.
+    proc, _ = run_exit_script(tmp_path, """
+        started = threading.Event()
+        def slow(a, b):
+            started.set()
+            time.sleep(0.5)
+            print("callback finished", flush=True)
+        h = probe.callback_harness()
+        h.set(0, slow)
+        h.send(0, None, "x")
+        started.wait(5)
+        del h  # stopped, but the running delivery completes
+    """)
+    assert proc.returncode == 0, proc.stderr
+    assert proc.stdout == "callback finished\n" and proc.stderr == ""
+
+
+def test_no_thread_is_started_once_the_exit_hook_has_run(tmp_path):
+    # An exit function registered before the first callback thread runs after
+    # the hook: a harness made there gets no thread, and exit stays clean.
+    proc, _ = run_exit_script(tmp_path, """
+        import atexit
+        def late():
+            h = probe.callback_harness()
+            h.set(0, lambda a, b: print("delivered late"))
+            h.send(0, None, "x")
+            time.sleep(0.1)
+            print("late threads", probe.live_callback_threads(), flush=True)
+        atexit.register(late)
+        h = probe.callback_harness()
+        h.set(0, lambda a, b: None)
+    """)
+    assert proc.returncode == 0, proc.stderr
+    assert proc.stdout == "late threads 0\n" and proc.stderr == ""
