@@ -1,6 +1,6 @@
 #include "binding/classes/api_objects.h"
 
-#include "binding/py/debug_form.h"
+#include "core/wire/printed.h"
 
 namespace zelto::binding {
 namespace {
@@ -82,12 +82,12 @@ std::string result_text(const CustomReturnType& r) {
 }
 
 std::string account_text(const Account& a) {
-  return py::DebugForm("Account")
-      .text("name", a.name)
-      .text("branch_no", a.branch_no)
-      .text("account", a.account)
-      .text("account_type", a.account_type)
-      .finish();
+  // The Python form lists the name first, unlike the account's log form.
+  using wire::member;
+  return wire::pretty(wire::record_form("Account", member("name", a.name),
+                                        member("branch_no", a.branch_no),
+                                        member("account", a.account),
+                                        member("account_type", a.account_type)));
 }
 
 PyObject* new_result_object(CustomReturnType&& value) {

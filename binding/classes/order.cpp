@@ -1,6 +1,5 @@
 #include "binding/classes/order.h"
 
-#include "binding/py/debug_form.h"
 
 namespace zelto::binding {
 namespace {
@@ -44,18 +43,12 @@ py::ClassDescription describe() {
 
 py::ClassCell order_class(&describe);
 
-std::string order_text(const Order& o) {
-  return py::DebugForm("Order")
-      .variant("buy_sell", o.buy_sell)
-      .text("symbol", o.symbol)
-      .text("price", o.price)
-      .integer("quantity", o.quantity)
-      .variant("market_type", o.market_type)
-      .variant("price_type", o.price_type)
-      .variant("time_in_force", o.time_in_force)
-      .variant("order_type", o.order_type)
-      .text("user_def", o.user_def)
-      .finish();
+std::string order_text(const Order& o) { return wire::pretty(o); }
+
+vocab::Order into_core_order(Order o) {
+  return vocab::Order::make(o.buy_sell, std::move(o.symbol), std::move(o.price), o.quantity,
+                            o.market_type, o.price_type, o.time_in_force, o.order_type,
+                            std::move(o.user_def));
 }
 
 }  // namespace zelto::binding
