@@ -36,21 +36,11 @@ PyObject* futopt_order_new(PyTypeObject* type, PyObject* args, PyObject* kwargs)
   });
 }
 
-PyObject* futopt_order_repr(PyObject* self) {
-  py::ReadBorrow b = py::ReadBorrow::take(self);
-  if (!b) return nullptr;
-  return py::text_object(futopt_order_text(b.get<FutOptOrder>()));
-}
-
 py::ClassDescription describe() {
-  py::ClassDescription d;
-  d.name = "FutOptOrder";
+  py::ClassDescription d = py::record_class<FutOptOrder>("FutOptOrder");
   d.constructor = &constructor;
-  d.basicsize = sizeof(py::Instance<FutOptOrder>);
-  d.release = &py::release_instance<FutOptOrder>;
-  d.slots = {{Py_tp_new, reinterpret_cast<void*>(&futopt_order_new)},
-             {Py_tp_repr, reinterpret_cast<void*>(&futopt_order_repr)},
-             {Py_tp_str, reinterpret_cast<void*>(&futopt_order_repr)}};
+  d.slots = {{Py_tp_new, reinterpret_cast<void*>(&futopt_order_new)}};
+  py::add_printed_form<FutOptOrder, &futopt_order_text>(d);
   d.getset = {
       py::field<&FutOptOrder::oxtp>("oxtp", "交易類別"),
       py::field<&FutOptOrder::market_type>("market_type", "盤別"),

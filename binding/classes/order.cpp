@@ -21,21 +21,11 @@ PyObject* order_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
   });
 }
 
-PyObject* order_repr(PyObject* self) {
-  py::ReadBorrow b = py::ReadBorrow::take(self);
-  if (!b) return nullptr;
-  return py::text_object(order_text(b.get<Order>()));
-}
-
 py::ClassDescription describe() {
-  py::ClassDescription d;
-  d.name = "Order";
+  py::ClassDescription d = py::record_class<Order>("Order");
   d.constructor = &constructor;
-  d.basicsize = sizeof(py::Instance<Order>);
-  d.release = &py::release_instance<Order>;
-  d.slots = {{Py_tp_new, reinterpret_cast<void*>(&order_new)},
-             {Py_tp_repr, reinterpret_cast<void*>(&order_repr)},
-             {Py_tp_str, reinterpret_cast<void*>(&order_repr)}};
+  d.slots = {{Py_tp_new, reinterpret_cast<void*>(&order_new)}};
+  py::add_printed_form<Order, &order_text>(d);
   return d;
 }
 

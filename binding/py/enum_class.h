@@ -27,11 +27,8 @@ PyObject* enum_repr_of(PyObject* self) {
 template <vocab::VocabEnum E>
 ClassDescription describe_enum() {
   const vocab::EnumInfo& info = vocab::enum_info<E>();
-  ClassDescription d;
   // The table's names are string literals, so their data is NUL-terminated.
-  d.name = info.name.data();
-  d.basicsize = sizeof(Instance<EnumValue>);
-  d.release = &release_instance<EnumValue>;
+  ClassDescription d = record_class<EnumValue>(info.name.data());
   d.slots = {{Py_tp_repr, reinterpret_cast<void*>(&enum_repr_of<E>)},
              {Py_nb_int, reinterpret_cast<void*>(&enum_int)},
              {Py_tp_richcompare, reinterpret_cast<void*>(&enum_richcompare)}};
