@@ -23,9 +23,4 @@ bool scan_request_header(std::string_view frame, RequestHeader& out);
 // the body chosen by the operation code.
 void write_canned_reply(const RequestHeader& header, std::string& out);
 
-// The personal id and the account numbers the canned login reply names.
-inline constexpr std::string_view kPersonalId = "A123456789";
-inline constexpr std::string_view kStockBranch = "6460";
-inline constexpr std::string_view kStockAccount = "1234567";
-
 }  // namespace zelto::bench
