@@ -312,3 +312,34 @@ def test_no_thread_is_started_once_the_exit_hook_has_run(tmp_path):
     """)
     assert proc.returncode == 0, proc.stderr
     assert proc.stdout == "late threads 0\n" and proc.stderr == ""
+
+
+def program_log_lines(directory):
+    import base64
+    lines = []
+    for f in sorted((directory / "log").glob("program.log.*")):
+        for raw in f.read_text().splitlines():
+            lines.append(base64.b64decode(raw).decode())
+    return lines
+
+
+def test_the_thread_logs_a_closed_channel_and_its_end(tmp_path):
+    # One harness is stopped, then one sees its channel close.
+    proc, _ = run_exit_script(tmp_path, """
+        assert probe.setup_logging()
+        def ended():
+            while probe.live_callback_threads():
+                time.sleep(0.01)
+        stopped = probe.callback_harness()
+        stopped.stop()
+        ended()
+        closed = probe.callback_harness()
+        closed.close()
+        ended()
+    """)
+    assert proc.returncode == 0, proc.stderr
+    lines = [l.split("] ", 1) for l in program_log_lines(tmp_path) if "zelto_kiv::callback" in l]
+    assert all(head.endswith(" INFO zelto_kiv::callback") for head, _ in lines)
+    messages = [m for _, m in lines]
+    assert messages == ["====stop callback loop====", "error: RecvError",
+                        "====stop callback loop===="]

@@ -10,6 +10,7 @@
 //   h.stop()                       what CoreSDK destruction does
 //   _zelto_probe.live_callback_threads()
 //   _zelto_probe.exit_action(path)  at exit, appends "stopped\n" to the file
+//   _zelto_probe.setup_logging()    the three daily files under ./log, as CoreSDK does
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "binding/py/convert.h"
 #include "binding/py/module_builder.h"
 #include "core/connector/events.h"
+#include "core/log/setup.h"
 #include "core/util/channel.h"
 
 namespace zelto::probe {
@@ -152,7 +154,12 @@ PyObject* exit_action(PyObject*, PyObject* args) {
   Py_RETURN_NONE;
 }
 
+PyObject* setup_logging(PyObject*, PyObject*) {
+  return py::to_py(log::setup_logging(1).has_value());
+}
+
 PyMethodDef functions[] = {
+    {"setup_logging", &setup_logging, METH_NOARGS, nullptr},
     {"callback_harness", &callback_harness, METH_NOARGS, nullptr},
     {"live_callback_threads", &live_callback_threads, METH_NOARGS, nullptr},
     {"exit_action", &exit_action, METH_VARARGS, nullptr},
