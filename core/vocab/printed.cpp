@@ -1,5 +1,7 @@
 #include "core/vocab/printed.h"
 
+#include "core/util/debug_text.h"
+
 #include <cstdio>
 
 #include "core/vocab/record_printer.h"
@@ -9,34 +11,8 @@ namespace zelto::vocab {
 namespace print {
 
 void append_quoted(std::string& out, std::string_view text) {
-  out += '"';
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    switch (c) {
-      case '"': out += "\\\""; continue;
-      case '\\': out += "\\\\"; continue;
-      case '\t': out += "\\t"; continue;
-      case '\r': out += "\\r"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\0': out += "\\0"; continue;
-      default: break;
-    }
-    unsigned control = 0x100;  // none
-    if (c < 0x20 || c == 0x7F) control = c;
-    if (c == 0xC2 && i + 1 < text.size()) {
-      const auto n = static_cast<unsigned char>(text[i + 1]);
-      if (n >= 0x80 && n <= 0x9F) control = n;  // a C1 control character, two bytes
-    }
-    if (control != 0x100) {
-      char buf[16];
-      std::snprintf(buf, sizeof buf, "\\u{%x}", control);
-      out += buf;
-      if (control >= 0x80) ++i;
-      continue;
-    }
-    out += static_cast<char>(c);
-  }
-  out += '"';
+  // The one debug text form shared by every printed record and read error.
+  util::append_debug_quoted(out, text);
 }
 
 }  // namespace print

@@ -12,8 +12,8 @@
 
 namespace zelto::vocab::print {
 
-// Appends the quoted form of a text: " \ tab CR LF NUL as \" \\ \t \r \n \0,
-// other control characters as \u{hex}, everything else unchanged.
+// Appends the quoted form of a text (util::append_debug_quoted): " \ tab CR LF NUL as \" \\ \t \r \n \0,
+// other non-printable and combining characters as \u{hex}, everything else unchanged.
 void append_quoted(std::string& out, std::string_view text);
 
 class RecordPrinter {
