@@ -89,7 +89,8 @@ void write(RecordPrinter& p, const AuthenticatePhase2& r) {
     p.field("personal_id", [&] { p.text(r.personal_id); });
     p.field("auno", [&] { p.integer(r.auno); });
     p.field("plaintext", [&] { p.text(r.plaintext); });
-    p.field("signature", [&] { p.text(r.signature); });
+    // The signature is a login secret: shown masked, never as it is.
+    p.field("signature", [&] { p.text(kMaskedSecret); });
     p.field("clerk", [&] { p.text(r.clerk); });
     p.field("serial", [&] { p.text(r.serial); });
     p.field("is_json", [&] { p.integer(r.is_json); });

@@ -6,7 +6,8 @@
 //
 // The stock Order prints a present optional value as Some(...); FutOptOrder
 // prints it bare (None when absent, the value alone otherwise).
-// AuthenticatePhase1 never prints its password.
+// AuthenticatePhase1 never prints its password; AuthenticatePhase2 prints its
+// signature masked, as kMaskedSecret.
 #include <string>
 
 #include "core/models/auth/account.h"
@@ -15,6 +16,8 @@
 #include "core/vocab/order.h"
 
 namespace zelto::vocab {
+
+inline constexpr const char* kMaskedSecret = "***";
 
 std::string printed(const Order& order);
 std::string pretty(const Order& order);

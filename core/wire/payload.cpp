@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "core/json/json.h"
+
 namespace zelto::wire {
 
 StockCommon StockCommon::stock(std::optional<std::string> clerk) {
@@ -27,7 +29,7 @@ void write_common_keys(Payload& p, const StockCommon& common) {
 }
 
 std::string payload_text(const Payload& p) {
-  return p.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return json::dump(p);
 }
 
 std::string numbered(std::string_view stem, std::size_t position) {
