@@ -7,25 +7,14 @@
 //                                Some(StockCommon { ... }), data: OrderResultRequest { ... },
 //                                is_json: 1 }
 //
-// The stock Order, FutOptOrder and the two login-request records keep their own
-// printed forms (core/vocab/printed.h). DMAAuthenticate never prints its
-// password ("auin").
-#include "core/models/auth/account.h"
+// The stock Order, FutOptOrder, Account and the two login-request records have
+// theirs in core/vocab/printed.h. DMAAuthenticate never prints its password
+// ("auin").
+#include "core/vocab/printed.h"
 #include "core/wire/login_payloads.h"
 #include "core/wire/payload.h"
 #include "core/wire/printed.h"
 #include "core/wire/query_payloads.h"
-
-namespace zelto::models::auth {
-
-inline auto print_form(const Account& r) {
-  return wire::record_form("Account", wire::member("branch_no", r.branch_no),
-                           wire::member("account", r.account),
-                           wire::member("account_type", r.account_type),
-                           wire::member("name", r.name));
-}
-
-}  // namespace zelto::models::auth
 
 namespace zelto::wire {
 
