@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/json/json.h"
+#include "core/json/secret_mask.h"
 #include "core/log/log.h"
 #include "core/wire/incoming.h"
 
@@ -13,23 +14,6 @@ namespace zelto::connector {
 namespace {
 constexpr std::string_view kTarget = "sdk_core::zelto::ws_connector";
 using Kind = wire::IncomingMessage::Kind;
-
-bool mask_secrets(nlohmann::json& value) {
-  bool masked = false;
-  if (value.is_object()) {
-    for (auto& [key, member] : value.items()) {
-      if ((key == "auth" || key == "token") && !member.is_null()) {
-        member = "***";
-        masked = true;
-      } else {
-        masked |= mask_secrets(member);
-      }
-    }
-  } else if (value.is_array()) {
-    for (auto& element : value) masked |= mask_secrets(element);
-  }
-  return masked;
-}
 
 class Handler {
  public:
@@ -75,13 +59,13 @@ class Handler {
         return true;
       case transport::TransportMessage::Kind::Text: break;
     }
-    ZLOG_DEBUG(kTarget, "[ws response body]{}", incoming_text_for_log(message->text));
+    ZLOG_DEBUG(kTarget, "[ws response body]{}", json::frame_text_for_log(message->text));
     try {
       on_frame(wire::decode_incoming_frame(message->text), message->text);
     } catch (const std::exception& e) {
       // Nothing below is meant to throw; a frame must never end the thread.
       ZLOG_ERROR(kTarget, "Incoming message could not be handled ({}): {}", e.what(),
-                 incoming_text_for_log(message->text));
+                 json::frame_text_for_log(message->text));
     }
     return true;
   }
@@ -129,7 +113,7 @@ class Handler {
         return;
       case Kind::Undecodable:
         ZLOG_ERROR(kTarget, "Incoming message isn't recognised as event or method response: {}",
-                   incoming_text_for_log(text));
+                   json::frame_text_for_log(text));
         return;
     }
   }
@@ -177,18 +161,6 @@ class Handler {
   IncomingContext ctx_;
 };
 }  // namespace
-
-std::string incoming_text_for_log(std::string_view text) {
-  auto header = json::parse_prefix(text);
-  if (!header) return std::string(text);
-  auto body = json::parse_prefix(text, header->end);
-  bool masked = mask_secrets(header->value);
-  if (body) masked |= mask_secrets(body->value);
-  if (!masked) return std::string(text);
-  std::string out = json::dump(header->value);
-  if (body) out += json::dump(body->value);
-  return out;
-}
 
 void handle_incoming_messages(IncomingContext context) {
   Handler(std::move(context)).run();

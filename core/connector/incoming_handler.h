@@ -38,9 +38,4 @@ struct IncomingContext {
 // loop running. The end sequence runs exactly once.
 void handle_incoming_messages(IncomingContext context);
 
-// The text of an incoming frame as log lines show it: the values of members
-// that hold secrets ("auth", the market-data authorization text, and "token")
-// are masked; any other text is returned unchanged.
-std::string incoming_text_for_log(std::string_view text);
-
 }  // namespace zelto::connector

@@ -34,8 +34,13 @@ Result<void> WsConnector::connect() {
     ZLOG_ERROR(kTarget, "send ws connected info error");
   }
 
-  // The previous connection loses the connector's reference; releasing the
-  // previous control sender tells its incoming-message thread to end.
+  // One connection at a time: a previous one still open is ended as by stop.
+  // Its incoming-message thread also sees its control channel released.
+  if (link_ && link_->alive.load()) {
+    link_->stopped.store(true);
+    link_->alive.store(false);
+    link_->ws->shutdown();
+  }
   link_ = link;
   current_link_->store(link->number);
   {
