@@ -56,6 +56,12 @@ Result<Sent> send_request(connector::WsConnector& connector, const Operation& op
     ZLOG_DEBUG(kTarget, "[method call] = {}", shown);
   }
   auto receiver = link->registry.register_call(call_id);
+  // The connection's end clears `alive` before it cancels the registered
+  // calls: a call registered too late for the cancel sees the flag here.
+  if (!link->alive.load()) {
+    link->registry.deregister_call(call_id);
+    return unexpected(Error(TransportError::ConnectionClosed));
+  }
   if (auto sent = link->ws->send_text(frame); !sent) {
     link->registry.deregister_call(call_id);
     return unexpected(std::move(sent).error());

@@ -169,6 +169,8 @@ TEST_F(Connector, CallIdsCountFromZeroAcrossBothFormsAndConnections) {
   std::vector<std::string> ids;
   for (const auto& f : frames(4)) ids.push_back(f["header"]["_requestID"].get<std::string>());
   EXPECT_EQ(ids, (std::vector<std::string>{"0", "1", "2", "3"}));
+  // No identity loaded: the signed operation goes out unsigned.
+  EXPECT_FALSE(frames(4)[1]["payload"].contains("_sigs"));
 }
 
 TEST_F(Connector, RepliesAreRoutedByCallIdWhateverTheirOrder) {
