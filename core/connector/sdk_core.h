@@ -26,6 +26,7 @@
 #include "core/connector/sdk_event.h"
 #include "core/connector/ws_connector.h"
 #include "core/models/auth/personal_info.h"
+#include "core/wire/payload.h"
 
 namespace zelto::connector {
 
@@ -83,6 +84,11 @@ class SdkCore {
   // the disconnect of the current connection.
   std::atomic<bool>& session_alive() { return *session_alive_; }
 
+  // The common parts of every stock and futures/options request payload
+  // (domain "1" / "2", sub-domain "0"; a login sets the clerk).
+  wire::StockCommon& stock_common() { return stock_common_; }
+  wire::StockCommon& futopt_common() { return futopt_common_; }
+
   std::optional<models::auth::PersonalInfo>& personal_info() { return personal_info_; }
   cert::IdentityRef& signing_identity() { return signing_identity_; }
   const std::string& version() const { return version_; }
@@ -99,6 +105,8 @@ class SdkCore {
 
   std::mutex connector_mutex_;
   std::unique_ptr<WsConnector> connector_;
+  wire::StockCommon stock_common_ = wire::StockCommon::stock();
+  wire::StockCommon futopt_common_ = wire::StockCommon::futopt();
   std::shared_ptr<SharedMap<std::string, std::string>> future_order_map_;
   std::shared_ptr<SharedMap<std::string, std::uint32_t>> option_order_map_;
   std::shared_ptr<SharedMap<std::string, std::string>> future_convert_map_;
