@@ -1,5 +1,8 @@
 #include "binding/classes.h"
 
+#include "binding/classes/enums.h"
+#include "binding/classes/futopt_order.h"
+#include "binding/classes/order.h"
 #include "binding/varnu_realtime.h"
 
 namespace zelto::binding {
@@ -12,10 +15,43 @@ namespace zelto::binding {
 // HistoryStatus, FutOptOrder, FutOptOrderType, FutOptTrailOrder,
 // FutOptPriceType, FutOptMarketType, FutOptTPSLOrder, FutOptTPSLWrapper,
 // FutOptConditionOrder, FutOptConditionMarketType, FutOptConditionPriceType,
-// FutOptConditionOrderType. Classes join this list in that order as they are built.
+// FutOptConditionOrderType. Classes join this list in that order as they are
+// built; `Oxtp` is never registered.
 std::vector<py::ClassCell*> registered_classes() {
   return {
+      // CoreSDK
+      &order_class,
+      &time_in_force_class,
+      &order_type_class,
+      &price_type_class,
+      &market_type_class,
+      &bs_action_class,
+      &call_put_class,
       &varnu_realtime_class,
+      // Condition
+      &trigger_content_class,
+      &trading_type_class,
+      &operator_class,
+      &time_slice_order_type_class,
+      &stop_sign_class,
+      // TPSLOrder, TPSLWrapper, ConditionOrder
+      &condition_market_type_class,
+      &condition_order_type_class,
+      &condition_price_type_class,
+      // ConditionDayTrade
+      &condition_status_class,
+      // SplitDescription, TrailOrder
+      &direction_class,
+      &history_status_class,
+      &futopt_order_class,
+      &fut_opt_order_type_class,
+      // FutOptTrailOrder
+      &fut_opt_price_type_class,
+      &fut_opt_market_type_class,
+      // FutOptTPSLOrder, FutOptTPSLWrapper, FutOptConditionOrder
+      &fut_opt_condition_market_type_class,
+      &fut_opt_condition_price_type_class,
+      &fut_opt_condition_order_type_class,
   };
 }
 

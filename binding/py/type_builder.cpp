@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "binding/py/args.h"
+#include "binding/py/errors.h"
+
 namespace zelto::py {
 namespace {
 
@@ -31,6 +34,11 @@ PyObject* no_constructor(PyTypeObject*, PyObject*, PyObject*) {
   return nullptr;
 }
 
+void set_wrap_failure() {
+  if (PyErr_Occurred() != nullptr) PyErr_Print();
+  set_internal_failure("called `Result::unwrap()` on an `Err` value");
+}
+
 const char* ClassCell::name() {
   if (name_.empty()) name_ = describe_().name;
   return name_.c_str();
@@ -42,14 +50,23 @@ PyObject* ClassCell::get() {
   return build();
 }
 
+PyTypeObject* ClassCell::require() {
+  PyObject* tp = get();
+  if (tp == nullptr) set_type_object_failure(name());
+  return reinterpret_cast<PyTypeObject*>(tp);
+}
+
 PyObject* ClassCell::build() {
-  ClassDescription d = describe_();
+  desc_ = describe_();
+  const ClassDescription& d = desc_;
   name_ = d.name;
   full_name_ = std::string("builtins.") + d.name;
   if (doc_text_.empty()) {
-    doc_text_ = d.text_signature != nullptr
-                    ? std::string(d.name) + d.text_signature + "\n--\n\n" + d.doc
-                    : std::string(d.doc);
+    std::string signature = d.text_signature != nullptr ? std::string(d.text_signature)
+                            : d.constructor != nullptr ? text_signature(*d.constructor, false)
+                                                       : std::string();
+    doc_text_ = !signature.empty() ? std::string(d.name) + signature + "\n--\n\n" + d.doc
+                                   : std::string(d.doc);
   }
 
   std::vector<PyType_Slot> slots = d.slots;
@@ -60,6 +77,20 @@ PyObject* ClassCell::build() {
   if (!doc_text_.empty()) {
     slots.push_back({Py_tp_doc, const_cast<char*>(doc_text_.c_str())});
   }
+  if (!d.getset.empty()) {
+    desc_.getset.push_back({nullptr, nullptr, nullptr, nullptr, nullptr});
+    slots.push_back({Py_tp_getset, desc_.getset.data()});
+  }
+  if (!d.methods.empty() && method_defs_.empty()) {
+    for (const MethodDescription& m : d.methods) {
+      std::string sig = m.signature != nullptr ? text_signature(*m.signature, true) : "()";
+      texts_.push_back(std::string(m.name) + sig + "\n--\n\n" + m.doc);
+      method_defs_.push_back({m.name, reinterpret_cast<PyCFunction>(m.fn), m.flags,
+                              texts_.back().c_str()});
+    }
+    method_defs_.push_back({nullptr, nullptr, 0, nullptr});
+  }
+  if (!method_defs_.empty()) slots.push_back({Py_tp_methods, method_defs_.data()});
   slots.push_back({0, nullptr});
 
   unsigned int flags = Py_TPFLAGS_DEFAULT;

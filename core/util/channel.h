@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <variant>
 
 namespace zelto::util {
 
@@ -115,22 +116,28 @@ class Receiver {
     return out;
   }
 
-  // Waits at most `timeout`.
+  // Waits at most `timeout` (a very long timeout saturates instead of overflowing).
   RecvStatus recv_for(std::chrono::nanoseconds timeout, std::optional<T>& out) {
-    return wait_until(std::chrono::steady_clock::now() + timeout, out);
+    using Clock = std::chrono::steady_clock;
+    const auto now = Clock::now();
+    if (timeout <= std::chrono::nanoseconds::zero()) return wait_until(now, out);
+    const auto room = Clock::time_point::max() - now;
+    if (timeout >= room) return wait_until(std::nullopt, out);
+    return wait_until(now + std::chrono::duration_cast<Clock::duration>(timeout), out);
   }
 
-  RecvStatus try_recv(std::optional<T>& out) {
-    return wait_until(std::chrono::steady_clock::time_point::min(), out);
-  }
+  // Takes an item if one is queued; never waits.
+  RecvStatus try_recv(std::optional<T>& out) { return wait_until(NoWait{}, out); }
 
-  // Refuses further sends; items still queued are dropped.
+  // Refuses further sends; items still queued are dropped (outside the lock,
+  // so an item's destructor may use channels itself).
   void close() {
     if (!state_) return;
+    std::deque<T> dropped;
     {
       std::lock_guard lock(state_->mutex);
       state_->receiver_alive = false;
-      state_->items.clear();
+      dropped.swap(state_->items);
     }
     state_->writable.notify_all();
     state_.reset();
@@ -139,15 +146,22 @@ class Receiver {
   explicit operator bool() const { return static_cast<bool>(state_); }
 
  private:
-  RecvStatus wait_until(std::optional<std::chrono::steady_clock::time_point> deadline,
-                        std::optional<T>& out) {
+  struct NoWait {};
+  using Deadline =
+      std::variant<std::nullopt_t, NoWait, std::chrono::steady_clock::time_point>;
+
+  // nullopt: wait without limit; NoWait: look once; a time point: wait until then.
+  RecvStatus wait_until(Deadline deadline, std::optional<T>& out) {
     out.reset();
     if (!state_) return RecvStatus::Disconnected;
     std::unique_lock lock(state_->mutex);
     auto ready = [&] { return !state_->items.empty() || state_->senders == 0; };
-    if (!deadline) {
+    if (std::holds_alternative<std::nullopt_t>(deadline)) {
       state_->readable.wait(lock, ready);
-    } else if (!state_->readable.wait_until(lock, *deadline, ready)) {
+    } else if (std::holds_alternative<NoWait>(deadline)) {
+      if (!ready()) return RecvStatus::Timeout;
+    } else if (!state_->readable.wait_until(
+                   lock, std::get<std::chrono::steady_clock::time_point>(deadline), ready)) {
       return RecvStatus::Timeout;
     }
     if (state_->items.empty()) return RecvStatus::Disconnected;

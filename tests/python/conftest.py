@@ -9,6 +9,8 @@ MODULE_DIR = pathlib.Path(os.environ.get("ZELTO_MODULE_DIR", ROOT / "build")).re
 sys.path.insert(0, str(MODULE_DIR))
 sys.path.insert(0, str(ROOT / "tools"))
 
+pytest_plugins = ["fake_broker.pytest_plugin"]
+
 
 @pytest.fixture(autouse=True)
 def _own_working_directory(tmp_path, monkeypatch):

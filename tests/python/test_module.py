@@ -15,10 +15,35 @@ def test_version():
         _zelto_kiv.version(1)
 
 
+REGISTRATION_ORDER = [
+    "CoreSDK", "Order", "TimeInForce", "OrderType", "PriceType", "MarketType", "BSAction",
+    "CallPut", "VarnuRealtime", "Condition", "TriggerContent", "TradingType", "Operator",
+    "TimeSliceOrderType", "StopSign", "TPSLOrder", "TPSLWrapper", "ConditionOrder",
+    "ConditionMarketType", "ConditionOrderType", "ConditionPriceType", "ConditionDayTrade",
+    "ConditionStatus", "SplitDescription", "TrailOrder", "Direction", "HistoryStatus",
+    "FutOptOrder", "FutOptOrderType", "FutOptTrailOrder", "FutOptPriceType", "FutOptMarketType",
+    "FutOptTPSLOrder", "FutOptTPSLWrapper", "FutOptConditionOrder", "FutOptConditionMarketType",
+    "FutOptConditionPriceType", "FutOptConditionOrderType",
+]
+BUILT = {"Order", "FutOptOrder", "VarnuRealtime", "TimeInForce", "OrderType", "PriceType",
+         "MarketType", "BSAction", "CallPut", "TriggerContent", "TradingType", "Operator",
+         "TimeSliceOrderType", "StopSign", "ConditionMarketType", "ConditionOrderType",
+         "ConditionPriceType", "ConditionStatus", "Direction", "HistoryStatus", "FutOptOrderType",
+         "FutOptPriceType", "FutOptMarketType", "FutOptConditionMarketType",
+         "FutOptConditionPriceType", "FutOptConditionOrderType"}
+
+
 def test_all_lists_registered_classes_then_version():
-    assert _zelto_kiv.__all__[-1] == "version"
-    for name in _zelto_kiv.__all__:
+    names = _zelto_kiv.__all__
+    assert names[-1] == "version"
+    # The classes built so far, in registration order (later classes join in place).
+    assert names[:-1] == [n for n in REGISTRATION_ORDER if n in names]
+    assert BUILT <= set(names)
+    for name in names:
         assert hasattr(_zelto_kiv, name)
+        if name != "version":
+            cls = getattr(_zelto_kiv, name)
+            assert repr(cls) == f"<class 'builtins.{name}'>"
     for hidden in ("Stock", "CustomReturnType", "Oxtp", "Account"):
         assert not hasattr(_zelto_kiv, hidden)
 

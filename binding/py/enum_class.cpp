@@ -1,0 +1,53 @@
+#include "binding/py/enum_class.h"
+
+#include <string>
+
+#include "binding/py/borrow.h"
+
+namespace zelto::py {
+
+const char* variant_name(const EnumTable& table, std::int32_t number) {
+  if (number < 0 || static_cast<std::size_t>(number) >= table.variants.size()) return "?";
+  return table.variants[static_cast<std::size_t>(number)];
+}
+
+PyObject* enum_repr(const EnumTable& table, PyObject* self) {
+  ReadBorrow b = ReadBorrow::take(self);
+  if (!b) return nullptr;
+  std::string text = std::string(table.name) + "." + variant_name(table, b.get<EnumValue>().number);
+  return text_object(text);
+}
+
+PyObject* enum_int(PyObject* self) {
+  ReadBorrow b = ReadBorrow::take(self);
+  if (!b) return nullptr;
+  return PyLong_FromLong(b.get<EnumValue>().number);
+}
+
+PyObject* enum_richcompare(PyObject* self, PyObject* other, int op) {
+  if (op != Py_EQ && op != Py_NE && op != Py_LT && op != Py_LE && op != Py_GT && op != Py_GE) {
+    Py_RETURN_NOTIMPLEMENTED;
+  }
+  ReadBorrow b = ReadBorrow::take(self);
+  if (!b) return nullptr;
+  const long long mine = b.get<EnumValue>().number;
+  long long theirs = 0;
+  if (PyObject_TypeCheck(other, Py_TYPE(self))) {
+    ReadBorrow o = ReadBorrow::take(other);
+    if (!o) return nullptr;
+    theirs = o.get<EnumValue>().number;
+  } else {
+    // An int (bool included) or anything with __index__, within 64 bits; any
+    // failure leaves the comparison to the interpreter.
+    theirs = PyLong_AsLongLong(other);
+    if (theirs == -1 && PyErr_Occurred() != nullptr) {
+      PyErr_Clear();
+      Py_RETURN_NOTIMPLEMENTED;
+    }
+  }
+  if (op == Py_EQ) return PyBool_FromLong(mine == theirs);
+  if (op == Py_NE) return PyBool_FromLong(mine != theirs);
+  Py_RETURN_NOTIMPLEMENTED;
+}
+
+}  // namespace zelto::py

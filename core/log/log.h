@@ -1,0 +1,83 @@
+#pragma once
+// The logging facade of the core. Every record has a level, a target text and
+// a message. Until logging is set up (core/log/setup.h) every record is dropped.
+//
+// How to log:
+//
+//   #include "core/log/log.h"
+//   ZLOG_DEBUG("sdk_core::zelto::ws_connector", "connected to {}", url);
+//   ZLOG_INFO(zelto::log::targets::kClient, "[place_order]: {}", elapsed);
+//   ZLOG_ERROR(kTarget, "undecodable frame: {}", text);
+//
+// The macros ZLOG_ERROR, ZLOG_WARN, ZLOG_INFO, ZLOG_DEBUG and ZLOG_TRACE take
+// the target (anything convertible to std::string_view) and an fmt format
+// string (checked at compile time) with its arguments. The level check comes
+// first: a record below the installed level costs one relaxed atomic load, and
+// its arguments are neither evaluated nor formatted. A message that is already
+// a runtime string is logged as ZLOG_INFO(target, "{}", text).
+//
+// Logging never throws and never writes to standard output. The functions
+// below are the same facade without macros (their arguments are evaluated).
+#include <atomic>
+#include <iterator>
+#include <string_view>
+#include <utility>
+
+#include <fmt/format.h>
+
+namespace zelto::log {
+
+// From most to least severe. The numbers order the levels; 0 means "off".
+enum class Level : int { Error = 1, Warn = 2, Info = 3, Debug = 4, Trace = 5 };
+
+// "ERROR", "WARN", "INFO", "DEBUG", "TRACE".
+std::string_view level_name(Level level) noexcept;
+
+// Targets with a fixed meaning for the log files; other code logs under its own
+// module path, e.g. "sdk_core::zelto::ws_connector".
+namespace targets {
+inline constexpr std::string_view kClient = "client";  // also written to the client file
+inline constexpr std::string_view kNotify = "notify";  // written only to the notify file
+}  // namespace targets
+
+namespace detail {
+// The most verbose level that is written; 0 while nothing is installed.
+inline std::atomic<int> max_level{0};
+void report_format_failure(std::string_view target) noexcept;
+}  // namespace detail
+
+inline bool enabled(Level level) noexcept {
+  return static_cast<int>(level) <= detail::max_level.load(std::memory_order_relaxed);
+}
+
+// Hands an already formatted message to the installed outputs (after the level
+// check). Safe from any thread.
+void write(Level level, std::string_view target, std::string_view message) noexcept;
+
+template <class... Args>
+void log(Level level, std::string_view target, fmt::format_string<Args...> format,
+         Args&&... args) noexcept {
+  if (!enabled(level)) return;
+  try {
+    fmt::memory_buffer buf;
+    fmt::format_to(std::back_inserter(buf), format, std::forward<Args>(args)...);
+    write(level, target, std::string_view(buf.data(), buf.size()));
+  } catch (...) {
+    detail::report_format_failure(target);
+  }
+}
+
+}  // namespace zelto::log
+
+#define ZLOG_AT(level, target, ...)                                  \
+  do {                                                               \
+    if (::zelto::log::enabled(level)) {                              \
+      ::zelto::log::log(level, target, __VA_ARGS__);                 \
+    }                                                                \
+  } while (false)
+
+#define ZLOG_ERROR(target, ...) ZLOG_AT(::zelto::log::Level::Error, target, __VA_ARGS__)
+#define ZLOG_WARN(target, ...) ZLOG_AT(::zelto::log::Level::Warn, target, __VA_ARGS__)
+#define ZLOG_INFO(target, ...) ZLOG_AT(::zelto::log::Level::Info, target, __VA_ARGS__)
+#define ZLOG_DEBUG(target, ...) ZLOG_AT(::zelto::log::Level::Debug, target, __VA_ARGS__)
+#define ZLOG_TRACE(target, ...) ZLOG_AT(::zelto::log::Level::Trace, target, __VA_ARGS__)

@@ -1,0 +1,133 @@
+#include "core/transport/waiting_call_registry.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "core/log/log.h"
+#include "core/rpc/request_frame.h"
+
+namespace zelto::transport {
+
+using connector::Error;
+using connector::Result;
+using connector::ServiceError;
+using connector::TransportError;
+
+namespace {
+constexpr std::string_view kTarget = "sdk_core::transport::waiting_call_registry";
+
+// A text in debug form: double quotes, with quotes, backslashes and control
+// characters escaped.
+std::string debug_quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\0': out += "\\0"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+          char buf[12];
+          std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(c));
+          out += buf;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string raw_debug(const Raw& raw) { return "Raw(" + rpc::compact_json(raw.value) + ")"; }
+}  // namespace
+
+ReplyReceiver WaitingCallRegistry::register_call(std::string call_id) {
+  auto [sender, receiver] = util::make_channel<ReplyItem>();
+  ReplySender replaced;
+  {
+    std::lock_guard lock(mutex_);
+    auto [it, inserted] = calls_.try_emplace(std::move(call_id));
+    if (!inserted) replaced = std::move(it->second);
+    it->second = std::move(sender);
+    ZLOG_TRACE(kTarget, "registered {}", debug_quoted(it->first));
+  }
+  // `replaced` goes here, outside the lock: the earlier waiter sees its channel closed.
+  return std::move(receiver);
+}
+
+Result<void> WaitingCallRegistry::dispatch_response(std::string call_id, Raw reply) {
+  ZLOG_TRACE(kTarget, "Resolving call: {}", raw_debug(reply));
+  ReplySender sender;
+  {
+    std::lock_guard lock(mutex_);
+    ZLOG_TRACE(kTarget, "response callid: {}", debug_quoted(call_id));
+    auto it = calls_.find(call_id);
+    if (it == calls_.end()) {
+      ZLOG_WARN(kTarget, "duplicate requestID, {} {}", call_id, raw_debug(reply));
+      return {};
+    }
+    sender = std::move(it->second);
+    calls_.erase(it);
+    if (!sender.send(ReplyItem(std::move(reply)))) {
+      return connector::unexpected(
+          Error::service(ServiceError::Kind::ChannelSend, "sending on a closed channel"));
+    }
+  }
+  return {};
+}
+
+void WaitingCallRegistry::deregister_call(std::string call_id) {
+  ZLOG_TRACE(kTarget, "Deregistering call");
+  ReplySender sender;
+  std::lock_guard lock(mutex_);
+  auto it = calls_.find(call_id);
+  if (it == calls_.end()) return;
+  sender = std::move(it->second);
+  calls_.erase(it);
+}
+
+void WaitingCallRegistry::cancel_outstanding_calls() {
+  ZLOG_TRACE(kTarget, "Cancelling outstanding method calls");
+  std::lock_guard lock(mutex_);
+  for (const auto& [call_id, sender] : calls_) {
+    ZLOG_TRACE(kTarget, "Telling waiting method call {} that the connection closed",
+               debug_quoted(call_id));
+    if (!sender.send(ReplyItem(connector::unexpected(Error(TransportError::ConnectionClosed))))) {
+      ZLOG_TRACE(kTarget,
+                 "Couldn't send ConnectionClosed to waiting method call: {} because SendError "
+                 "{{ .. }}",
+                 debug_quoted(call_id));
+    }
+  }
+}
+
+std::size_t WaitingCallRegistry::size() const {
+  std::lock_guard lock(mutex_);
+  return calls_.size();
+}
+
+bool WaitingCallRegistry::contains(const std::string& call_id) const {
+  std::lock_guard lock(mutex_);
+  return calls_.count(call_id) != 0;
+}
+
+Result<Raw> wait_for_call_reply(WaitLimits limits, ReplyReceiver& receiver) {
+  std::optional<ReplyItem> item;
+  switch (receiver.recv_for(limits.time_limit, item)) {
+    case util::RecvStatus::Item: return std::move(*item);
+    case util::RecvStatus::Timeout: return connector::unexpected(Error(TransportError::Timeout));
+    case util::RecvStatus::Disconnected: break;
+  }
+  // Nobody can send a reply any more (the id was registered again, or the
+  // registry is gone): waiting on would only run into the limit.
+  return connector::unexpected(Error(TransportError::ConnectionClosed));
+}
+
+Result<Raw> await_pending_reply(WaitLimits limits, ReplyReceiver& receiver) {
+  return wait_for_call_reply(limits, receiver);
+}
+
+}  // namespace zelto::transport

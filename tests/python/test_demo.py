@@ -1,0 +1,43 @@
+"""The demo script against the broker's default scenario: it succeeds, and it fails
+loudly (non-zero, with a message) when a step fails."""
+import os
+import subprocess
+import sys
+
+import pytest
+
+from conftest import MODULE_DIR, ROOT
+from fake_broker import Reply, frames
+
+
+def run_demo(broker, fx, tmp_path, **env):
+    full = dict(os.environ, PYTHONPATH=str(MODULE_DIR), SSL_CERT_FILE=str(broker.ca_path),
+                ZELTO_PASSWORD="pw", ZELTO_CERT_PASS=fx.password)
+    full.update(env)
+    return subprocess.run([sys.executable, str(ROOT / "examples" / "demo.py"), "--url",
+                           broker.url, "--personal-id", fx.personal_id, "--cert", str(fx.path)],
+                          cwd=tmp_path, env=full, capture_output=True, text=True, timeout=60)
+
+
+def test_demo_logs_in_orders_and_shows_reports(fake_broker, cert_fixtures, tmp_path):
+    result = run_demo(fake_broker, cert_fixtures["legacy"], tmp_path)
+    assert result.returncode == 0, result.stderr
+    for line in ("logged in", "order placed", "order report", "fill report", "demo finished"):
+        assert line in result.stdout
+    assert [f.oprn for f in fake_broker.frames()] == ["AthMFAAUTHN", "AthMFAAUTHN", "SetXBFTXOrd"]
+    assert fake_broker.frames("SetXBFTXOrd")[0].signature.ok
+
+
+@pytest.mark.parametrize("failure", ["login refused", "no fill report", "wrong cert password"])
+def test_demo_fails_loudly(fake_broker, cert_fixtures, tmp_path, failure, monkeypatch):
+    env = {}
+    if failure == "login refused":
+        fake_broker.script("AthMFAAUTHN", Reply(body=frames.failed_body("AthMFAAUTHN", "no")))
+    elif failure == "no fill report":
+        fake_broker.scenario.fill = False
+        monkeypatch.setenv("ZELTO_DEMO_REPLY_TIMEOUT", "0.5")
+    else:
+        env["ZELTO_CERT_PASS"] = "wrong"
+    result = run_demo(fake_broker, cert_fixtures["legacy"], tmp_path, **env)
+    assert result.returncode != 0
+    assert "demo failed" in result.stderr
