@@ -28,6 +28,8 @@
 #include <thread>
 #include <utility>
 
+#include "core/log/log.h"
+#include "core/util/debug_text.h"
 #include "core/util/lossy_utf8.h"
 
 namespace zelto::transport {
@@ -43,7 +45,20 @@ using connector::Result;
 using connector::ServiceError;
 using util::unexpected;
 
-// log target: "sdk_core::transport::websocket_connection"
+namespace {
+constexpr std::string_view kTarget = "sdk_core::transport::websocket_connection";
+
+// Payload bytes in list form: "[104, 105]".
+std::string byte_list(std::string_view bytes) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i) out += ", ";
+    out += std::to_string(static_cast<unsigned>(static_cast<unsigned char>(bytes[i])));
+  }
+  out += "]";
+  return out;
+}
+}  // namespace
 
 std::string sdk_id_debug(std::optional<std::uint32_t> sdk_id) {
   return sdk_id ? fmt::format("Some({})", *sdk_id) : std::string("None");
@@ -310,22 +325,30 @@ class LiveSession final : public WebSocketConnection::Session,
   Result<void> start() override {
     ws_->text(true);
     ws_->control_callback([this](websocket::frame_type kind, beast::string_view payload) {
-      (void)payload;
+      const std::string_view bytes(payload.data(), payload.size());
       switch (kind) {
         case websocket::frame_type::pong:
           last_pong_.store(unix_seconds());
-          // log: Trace "received pong = " + payload bytes in list form
+          ZLOG_TRACE(kTarget, "received pong = {}", byte_list(bytes));
           break;
         case websocket::frame_type::ping:
-          // log: Trace "received ping = " + payload bytes in list form
-          // (the client answers with a pong of the same payload itself; log: Trace "done ping")
+          // The client queues the pong with the same payload and sends it next.
+          ZLOG_TRACE(kTarget, "received ping = {}", byte_list(bytes));
+          ZLOG_TRACE(kTarget, "done ping");
           break;
-        case websocket::frame_type::close:
-          // log: Trace "received close = " + ws_->reason() in debug form ("None" without a code)
+        case websocket::frame_type::close: {
+          const auto& reason = ws_->reason();
+          if (reason.code == websocket::close_code::none) {
+            ZLOG_TRACE(kTarget, "received close = None");
+          } else {
+            ZLOG_TRACE(kTarget, "received close = Some(code: {}, reason: {})",
+                       static_cast<unsigned>(reason.code), util::debug_quoted(reason.reason));
+          }
           break;
+        }
       }
     });
-    // log: Trace "Starting msg dispatching loop"
+    ZLOG_TRACE(kTarget, "Starting msg dispatching loop");
     read_next();
     heartbeat_cycle();
     try {
@@ -350,7 +373,7 @@ class LiveSession final : public WebSocketConnection::Session,
   }
 
   void shutdown() override {
-    // log: Trace "Shutting down WebSocket connection for SDK " + sdk_id_debug(sdk_id_)
+    ZLOG_TRACE(kTarget, "Shutting down WebSocket connection for SDK {}", sdk_id_debug(sdk_id_));
     heartbeat_stop_.store(true);
     auto pending = std::make_shared<Pending>();
     if (post_write({WriteOp::Kind::Close, {}, pending})) wait(*pending);
@@ -372,8 +395,7 @@ class LiveSession final : public WebSocketConnection::Session,
         ioc_->run();
         return;
       } catch (const std::exception& e) {
-        (void)e;
-        // log: Error "websocket I/O failed: " + e.what() (the loop resumes)
+        ZLOG_ERROR(kTarget, "WebSocket I/O failed: {}", e.what());  // the loop resumes
       }
     }
   }
@@ -435,8 +457,8 @@ class LiveSession final : public WebSocketConnection::Session,
           });
         }
         if (!ws_->is_open()) {
-          // log: Debug "Couldn't shut down WS connection for SDK " + sdk_id_debug(sdk_id_) +
-          //      ": the connection is closed"
+          ZLOG_DEBUG(kTarget, "Couldn't shut down WS connection for SDK {}: {}",
+                     sdk_id_debug(sdk_id_), "the connection is closed");
           complete(op.pending, std::nullopt);
           return;
         }
@@ -480,8 +502,8 @@ class LiveSession final : public WebSocketConnection::Session,
         // The close completes after the whole closing handshake; its end through
         // our own read loop (closed, aborted) is the normal way.
         if (ec && ec != websocket::error::closed && ec != asio::error::operation_aborted) {
-          // log: Debug "Couldn't shut down WS connection for SDK " + sdk_id_debug(sdk_id_) +
-          //      ": " + ec.message()
+          ZLOG_DEBUG(kTarget, "Couldn't shut down WS connection for SDK {}: {}",
+                     sdk_id_debug(sdk_id_), ec.message());
         }
         complete(op.pending, std::nullopt);
         break;
@@ -498,11 +520,16 @@ class LiveSession final : public WebSocketConnection::Session,
   }
 
   void on_read(error_code ec) {
-    // log: Trace "received message = " + the result in debug form
     if (!ec) {
       const auto data = buffer_.cdata();
       std::string_view bytes(static_cast<const char*>(data.data()), data.size());
-      std::string text = ws_->got_text() ? std::string(bytes) : util::lossy_utf8(bytes);
+      const bool is_text = ws_->got_text();
+      if (is_text) {
+        ZLOG_TRACE(kTarget, "received message = Text({})", util::debug_quoted(bytes));
+      } else {
+        ZLOG_TRACE(kTarget, "received message = Binary({})", byte_list(bytes));
+      }
+      std::string text = is_text ? std::string(bytes) : util::lossy_utf8(bytes);
       buffer_.consume(buffer_.size());
       if (!read_sender_.send(TransportMessage::make_text(std::move(text)))) {
         end_read();  // nobody takes the messages any more
@@ -511,25 +538,27 @@ class LiveSession final : public WebSocketConnection::Session,
       read_next();
       return;
     }
+    ZLOG_TRACE(kTarget, "received message = Err({})", ec.message());
     if (ec == websocket::error::closed) {
       // The server's close frame (answered by the client); logged by the control callback.
     } else if (ec.category() == boost::system::system_category()) {
-      // log: Debug "WS IO Error for Chrome #" + sdk_id_debug(sdk_id_) + ": " + ec.message()
+      ZLOG_DEBUG(kTarget, "WS IO Error for Chrome #{}: {}", sdk_id_debug(sdk_id_), ec.message());
     } else {
-      // log: Debug ec.message() (closed, reset without closing handshake, protocol errors,
-      //      a text message that is not valid UTF-8 ...)
+      // End of the stream without a closing handshake, a protocol violation, a text
+      // message that is not valid UTF-8 ...: all end the read loop the same way.
+      ZLOG_DEBUG(kTarget, "{}", ec.message());
     }
     end_read();
   }
 
   void end_read() {
     read_ended_ = true;
-    // log: Info "Sending shutdown message to message handling loop"
+    ZLOG_INFO(kTarget, "Sending shutdown message to message handling loop");
     if (!read_sender_.send(TransportMessage::shutdown())) {
-      // log: Warn "Couldn't send message to transport loop telling it to shut down"
+      ZLOG_WARN(kTarget, "Couldn't send message to transport loop telling it to shut down");
     }
+    ZLOG_TRACE(kTarget, "Quit loop msg dispatching loop");
     read_sender_.reset();
-    // log: Trace "Quit loop msg dispatching loop"
     close_timer_.cancel();
     heartbeat_timer_.cancel();  // nothing left to ping: the heartbeat ends with the read loop
     finish_if_done();
@@ -554,12 +583,12 @@ class LiveSession final : public WebSocketConnection::Session,
     }
     if (last_pong_.load() < ping_time_) {
       if (!heartbeat_sender_.send(TransportMessage::pong_missed())) {
-        // log: Warn "Couldn't send message to transport loop telling it pong missed"
+        ZLOG_WARN(kTarget, "Couldn't send message to transport loop telling it pong missed");
       }
       if (missed_before_) {
-        // log: Warn "decide to be disconnect"
+        ZLOG_WARN(kTarget, "decide to be disconnect");
         if (!heartbeat_sender_.send(TransportMessage::shutdown())) {
-          // log: Warn "Couldn't send message to transport loop telling it to shut down"
+          ZLOG_WARN(kTarget, "Couldn't send message to transport loop telling it to shut down");
         }
         end_heartbeat();
         return;
@@ -584,7 +613,7 @@ class LiveSession final : public WebSocketConnection::Session,
   bool heartbeat_should_end(bool cancelled = false) {
     if (heartbeat_ended_) return true;
     if (heartbeat_stop_.load()) {
-      // log: Info "====stop ping pong schedule===="
+      ZLOG_INFO(kTarget, "====stop ping pong schedule====");
       end_heartbeat();
       return true;
     }
@@ -651,7 +680,7 @@ WebSocketConnection::WebSocketConnection(std::shared_ptr<Session> session)
     : session_(std::move(session)) {}
 
 WebSocketConnection::~WebSocketConnection() {
-  // log: Info "dropping websocket connection"
+  ZLOG_INFO(kTarget, "dropping websocket connection");
 }
 
 Result<void> WebSocketConnection::send_text(std::string_view text) {
@@ -710,8 +739,8 @@ Result<std::shared_ptr<WebSocketConnection>> WebSocketConnection::connect(
     }
     current = std::move(*next);
   }
+  ZLOG_INFO(kTarget, "Successfully connected to WebSocket: {}", url);
   if (auto started = session->start(); !started) return unexpected(std::move(started).error());
-  // log: Info "Successfully connected to WebSocket: " + url
   return std::shared_ptr<WebSocketConnection>(new WebSocketConnection(std::move(session)));
 }
 

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "core/log/setup.h"
+#include "core/util/base64.h"
 #include "core/util/lossy_utf8.h"
 #include "tests/cpp/fake_broker_process.h"
 
@@ -73,8 +79,8 @@ class WebSocketConnectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string why;
-    broker_ = FakeBroker::start(why);
-    if (!broker_) GTEST_SKIP() << why;
+    broker_ = FakeBroker::start(why, "bare");
+    ASSERT_TRUE(broker_) << why;
     setenv("SSL_CERT_FILE", broker_->ca().c_str(), 1);
   }
   void TearDown() override { unsetenv("SSL_CERT_FILE"); }
@@ -117,6 +123,12 @@ bool ended(TransportReceiver& rx, std::chrono::milliseconds wait = 10s) {
   return status == util::RecvStatus::Disconnected;
 }
 
+// Our own close, then the end of both the read loop and the heartbeat.
+void finish(WebSocketConnection& conn, TransportReceiver& rx) {
+  conn.shutdown();
+  EXPECT_TRUE(ended(rx));
+}
+
 void expect_text(TransportReceiver& rx, const std::string& text) {
   auto msg = next(rx);
   ASSERT_TRUE(msg) << "no message";
@@ -149,19 +161,18 @@ TEST_F(WebSocketConnectionTest, SendsWholeFramesAndReadsTextMessagesOfAnySize) {
   big.replace(big.size() - 4, 4, ":end");
   ASSERT_FALSE(cmd({{"cmd", "push"}, {"text", big}}).contains("error"));
   expect_text(rx, big);
-  conn->shutdown();
+  finish(*conn, rx);
 }
 
 TEST_F(WebSocketConnectionTest, BinaryMessagesArriveAsLossyText) {
   auto [conn, rx] = open(broker_->url());
   ASSERT_TRUE(conn);
   // "a" F1 80 80 E1 80 C2 "b" 80 "c" 80 BF "d", base64
-  const auto answer = cmd({{"cmd", "push"}, {"binary", "YfGAgOGAwmKAY4C/ZA=="}});
-  if (answer.contains("error")) GTEST_SKIP() << "broker has no binary push: " << answer.dump();
+  ASSERT_FALSE(cmd({{"cmd", "push"}, {"binary", "YfGAgOGAwmKAY4C/ZA=="}}).contains("error"));
   expect_text(rx, with_fffd("a???b?c??d"));
   ASSERT_FALSE(cmd({{"cmd", "push"}, {"binary", "eyJvayI6dHJ1ZX0="}}).contains("error"));
   expect_text(rx, R"({"ok":true})");
-  conn->shutdown();
+  finish(*conn, rx);
 }
 
 TEST_F(WebSocketConnectionTest, VerifiesTheCertificateChainAndTheHostName) {
@@ -220,7 +231,7 @@ TEST_F(WebSocketConnectionTest, FollowsUpTo254RedirectsAndRefusesOneMore) {
 
 TEST_F(WebSocketConnectionTest, PlainWsWorksButARedirectFromWssToWsIsRefused) {
   const auto plain = broker_->plain_port();
-  if (!plain) GTEST_SKIP() << "broker has no plain ws listener";
+  ASSERT_TRUE(plain);
   const std::string plain_url = "ws://localhost:" + std::to_string(*plain) + "/TASP/XCPXWS";
   {
     auto [conn, rx] = open(plain_url);
@@ -249,7 +260,7 @@ TEST_F(WebSocketConnectionTest, ServerCloseAndResetEndTheReadLoopWithShutdown) {
     EXPECT_EQ(msg->kind, Kind::Shutdown) << how;
     EXPECT_TRUE(ended(rx)) << how;
     EXPECT_FALSE(conn->send_text("{}")) << how;
-    conn->shutdown();  // after the end: harmless
+    conn->shutdown();  // after the end: harmless, returns at once
   }
 }
 
@@ -283,13 +294,10 @@ TEST_F(WebSocketConnectionTest, ReleasingTheConnectionLeavesItsIoRunning) {
 TEST_F(WebSocketConnectionTest, AServerPingIsAnswered) {
   auto [conn, rx] = open(broker_->url());
   ASSERT_TRUE(conn);
+  // The broker waits for the pong of its own ping (payload "hello").
   const auto answer = cmd({{"cmd", "ping"}, {"payload", "aGVsbG8="}});
-  if (answer.contains("error") && answer["error"].get<std::string>().find("unknown") != std::string::npos) {
-    GTEST_SKIP() << "broker cannot ping: " << answer.dump();
-  }
-  EXPECT_FALSE(answer.contains("error")) << answer.dump();
-  EXPECT_EQ(answer.value("pong", false), true) << answer.dump();
-  conn->shutdown();
+  EXPECT_EQ(answer.value("pongs", -1), 1) << answer.dump();
+  finish(*conn, rx);
 }
 
 // Fast heartbeat cycles; misses are judged in whole seconds, so a test waits
@@ -340,7 +348,75 @@ TEST_F(WebSocketConnectionTest, PongsInTimeKeepTheHeartbeatSilentAndResetAMiss) 
   EXPECT_EQ(msg->kind, Kind::PongMissed);
   ASSERT_FALSE(cmd({{"cmd", "withhold_pongs"}, {"on", false}}).contains("error"));
   EXPECT_EQ(rx.recv_for(2s, msg), util::RecvStatus::Timeout);
-  conn->shutdown();
+  finish(*conn, rx);
+}
+
+
+// Log lines of a connection made through a redirect, that reads a message and a
+// server ping, is closed by the server, and of a second one we shut down.
+TEST_F(WebSocketConnectionTest, LogLinesOfConnectReadCloseAndShutdown) {
+  log::reset_logging_for_tests();
+  char tmpl[] = "/tmp/zelto_ws_log.XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::filesystem::path root = tmpl;
+  const log::LocalTime now{std::chrono::system_clock::time_point(std::chrono::hours(473352)),
+                           28800};  // 2024-01-01 08:00 +08:00
+  ASSERT_TRUE(log::setup_logging_with(root / "log", [now] { return now; }, 3));
+  const std::string old_url = url_for("localhost", "/old");
+  ASSERT_FALSE(cmd({{"cmd", "redirect"}, {"path", "/old"}, {"to", broker_->url()}}).contains("error"));
+  {
+    auto [conn, rx] = open(old_url);
+    ASSERT_TRUE(conn);
+    ASSERT_FALSE(cmd({{"cmd", "push"}, {"text", "hi \"you\""}}).contains("error"));
+    expect_text(rx, "hi \"you\"");
+    EXPECT_EQ(cmd({{"cmd", "ping"}, {"payload", "aGk="}}).value("pongs", -1), 1);
+    ASSERT_FALSE(cmd({{"cmd", "close"}}).contains("error"));
+    EXPECT_TRUE(ended(rx));
+  }
+  {
+    auto [conn, rx] = open(broker_->url());
+    ASSERT_TRUE(conn);
+    finish(*conn, rx);
+  }
+  log::reset_logging_for_tests();
+  std::vector<std::string> lines;
+  std::ifstream in(root / "log" / "program.log.20240101");
+  for (std::string line; std::getline(in, line);) {
+    auto decoded = util::base64_decode(line);
+    ASSERT_TRUE(decoded);
+    const auto cut = decoded->find("+08:00 ");
+    ASSERT_NE(cut, std::string::npos) << *decoded;
+    const std::string rest = decoded->substr(cut + 7);
+    if (rest.find("sdk_core::transport::websocket_connection] ") != std::string::npos) {
+      lines.push_back(rest);
+    }
+  }
+  std::filesystem::remove_all(root);
+  const std::string t = "sdk_core::transport::websocket_connection] ";
+  // Lines of one thread keep their order; the two connections' lines do not mix.
+  const std::vector<std::string> first = {
+      "INFO " + t + "Successfully connected to WebSocket: " + old_url,
+      "TRACE " + t + "Starting msg dispatching loop",
+      "TRACE " + t + "received message = Text(\"hi \\\"you\\\"\")",
+      "TRACE " + t + "received ping = [104, 105]",
+      "TRACE " + t + "done ping",
+      "TRACE " + t + "received close = Some(code: 1000, reason: \"\")",
+      "INFO " + t + "Sending shutdown message to message handling loop",
+      "TRACE " + t + "Quit loop msg dispatching loop",
+      "INFO " + t + "dropping websocket connection",
+      "INFO " + t + "Successfully connected to WebSocket: " + broker_->url(),
+      "TRACE " + t + "Shutting down WebSocket connection for SDK None",
+      "INFO " + t + "====stop ping pong schedule====",
+      "INFO " + t + "Sending shutdown message to message handling loop",
+      "INFO " + t + "dropping websocket connection",
+  };
+  auto pos = lines.begin();
+  for (const auto& want : first) {
+    auto found = std::find(pos, lines.end(), want);
+    ASSERT_NE(found, lines.end()) << "missing in order: " << want;
+    pos = found + 1;
+  }
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "TRACE " + t + "received pong = []"), lines.end());
 }
 
 }  // namespace
