@@ -348,15 +348,16 @@ class LiveSession final : public WebSocketConnection::Session,
         }
       }
     });
-    ZLOG_TRACE(kTarget, "Starting msg dispatching loop");
-    read_next();
-    heartbeat_cycle();
     try {
-      std::thread([self = this->shared_from_this()] { self->run(); }).detach();
+      std::thread([self = this->shared_from_this()] {
+        // The read loop starts first, then the heartbeat; both on this thread.
+        ZLOG_TRACE(kTarget, "Starting msg dispatching loop");
+        self->read_next();
+        self->heartbeat_cycle();
+        self->run();
+      }).detach();
     } catch (const std::exception& e) {
-      // Nothing has run yet: drop the stream and its senders, report the failure.
-      read_sender_.reset();
-      heartbeat_sender_.reset();
+      // Nothing was started: the stream and its senders go with this session.
       return unexpected(Error::service(ServiceError::Kind::Io, e.what()));
     }
     return {};
@@ -442,26 +443,25 @@ class LiveSession final : public WebSocketConnection::Session,
         break;
       case WriteOp::Kind::Close:
         heartbeat_timer_.cancel();  // the heartbeat sees its stop flag and ends
-        if (close_queued_) {        // a second shutdown only waits for the first
+        if (close_queued_) {        // a second shutdown sends no second close
           complete(op.pending, std::nullopt);
           return;
         }
         close_queued_ = true;
-        if (!read_ended_) {
-          // A server that never answers our close must not keep the I/O alive.
-          close_timer_.expires_after(timing_.close_wait);
-          close_timer_.async_wait([self = this->shared_from_this()](error_code ec) {
-            if (ec || self->read_ended_) return;
-            error_code ignored;
-            beast::get_lowest_layer(*self->ws_).close(ignored);
-          });
-        }
         if (!ws_->is_open()) {
           ZLOG_DEBUG(kTarget, "Couldn't shut down WS connection for SDK {}: {}",
                      sdk_id_debug(sdk_id_), "the connection is closed");
           complete(op.pending, std::nullopt);
           return;
         }
+        // A server that never answers our close must not keep the I/O (or the
+        // caller of shutdown) waiting: after close_wait the TCP connection is dropped.
+        close_timer_.expires_after(timing_.close_wait);
+        close_timer_.async_wait([self = this->shared_from_this()](error_code ec) {
+          if (ec) return;
+          error_code ignored;
+          beast::get_lowest_layer(*self->ws_).close(ignored);
+        });
         break;
     }
     writes_.push_back(std::move(op));
@@ -505,6 +505,7 @@ class LiveSession final : public WebSocketConnection::Session,
           ZLOG_DEBUG(kTarget, "Couldn't shut down WS connection for SDK {}: {}",
                      sdk_id_debug(sdk_id_), ec.message());
         }
+        if (read_ended_) close_timer_.cancel();
         complete(op.pending, std::nullopt);
         break;
     }
@@ -561,6 +562,11 @@ class LiveSession final : public WebSocketConnection::Session,
     read_sender_.reset();
     close_timer_.cancel();
     heartbeat_timer_.cancel();  // nothing left to ping: the heartbeat ends with the read loop
+    if (!close_queued_ && ws_->is_open()) {
+      // The loop ended with the connection still open (nobody takes the messages
+      // any more): nothing would read it again, so close it now.
+      queue_write({WriteOp::Kind::Close, {}, nullptr});
+    }
     finish_if_done();
   }
 

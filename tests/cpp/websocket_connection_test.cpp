@@ -211,7 +211,8 @@ TEST_F(WebSocketConnectionTest, VerifiesTheCertificateChainAndTheHostName) {
 TEST_F(WebSocketConnectionTest, FollowsUpTo254RedirectsAndRefusesOneMore) {
   // /r0 -> /r1 -> ... -> /r254 -> the endpoint: from /r1 that is 254 redirects.
   for (int i = 0; i <= 254; ++i) {
-    const std::string to = i == 254 ? broker_->url() : url_for("localhost", "/r" + std::to_string(i + 1));
+    const std::string to =
+        i == 254 ? broker_->url() : url_for("localhost", "/r" + std::to_string(i + 1));
     ASSERT_FALSE(cmd({{"cmd", "redirect"}, {"path", "/r" + std::to_string(i)}, {"to", to}})
                      .contains("error"));
   }
@@ -224,7 +225,8 @@ TEST_F(WebSocketConnectionTest, FollowsUpTo254RedirectsAndRefusesOneMore) {
     EXPECT_TRUE(ended(rx));
   }
   auto [tx, rx] = util::make_channel<TransportMessage>();
-  auto conn = WebSocketConnection::connect(url_for("localhost", "/r0"), std::nullopt, std::move(tx));
+  auto conn =
+      WebSocketConnection::connect(url_for("localhost", "/r0"), std::nullopt, std::move(tx));
   ASSERT_FALSE(conn);
   EXPECT_NE(conn.error().display().find("302"), std::string::npos) << conn.error().display();
 }
@@ -243,7 +245,8 @@ TEST_F(WebSocketConnectionTest, PlainWsWorksButARedirectFromWssToWsIsRefused) {
   }
   ASSERT_FALSE(cmd({{"cmd", "redirect"}, {"path", "/down"}, {"to", plain_url}}).contains("error"));
   auto [tx, rx] = util::make_channel<TransportMessage>();
-  auto conn = WebSocketConnection::connect(url_for("localhost", "/down"), std::nullopt, std::move(tx));
+  auto conn =
+      WebSocketConnection::connect(url_for("localhost", "/down"), std::nullopt, std::move(tx));
   ASSERT_FALSE(conn);
   EXPECT_NE(conn.error().display().find("wss to ws"), std::string::npos) << conn.error().display();
   std::optional<TransportMessage> msg;
@@ -289,6 +292,23 @@ TEST_F(WebSocketConnectionTest, ReleasingTheConnectionLeavesItsIoRunning) {
   ASSERT_TRUE(msg);
   EXPECT_EQ(msg->kind, Kind::Shutdown);
   EXPECT_TRUE(ended(rx));
+}
+
+// Nothing would read the connection again once its messages have nobody to go
+// to: the read loop ends and the connection closes itself.
+TEST_F(WebSocketConnectionTest, WithTheReceiverGoneTheConnectionClosesItself) {
+  auto [conn, rx] = open(broker_->url());
+  ASSERT_TRUE(conn);
+  rx.close();
+  ASSERT_FALSE(cmd({{"cmd", "push"}, {"text", "nobody takes this"}}).contains("error"));
+  int count = -1;
+  for (int i = 0; i < 100 && count != 0; ++i) {
+    count = cmd({{"cmd", "connections"}}).value("count", -1);
+    if (count != 0) std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(count, 0);
+  EXPECT_FALSE(conn->send_text("{}"));
+  conn->shutdown();  // harmless
 }
 
 TEST_F(WebSocketConnectionTest, AServerPingIsAnswered) {
@@ -363,7 +383,8 @@ TEST_F(WebSocketConnectionTest, LogLinesOfConnectReadCloseAndShutdown) {
                            28800};  // 2024-01-01 08:00 +08:00
   ASSERT_TRUE(log::setup_logging_with(root / "log", [now] { return now; }, 3));
   const std::string old_url = url_for("localhost", "/old");
-  ASSERT_FALSE(cmd({{"cmd", "redirect"}, {"path", "/old"}, {"to", broker_->url()}}).contains("error"));
+  ASSERT_FALSE(
+      cmd({{"cmd", "redirect"}, {"path", "/old"}, {"to", broker_->url()}}).contains("error"));
   {
     auto [conn, rx] = open(old_url);
     ASSERT_TRUE(conn);
@@ -416,7 +437,8 @@ TEST_F(WebSocketConnectionTest, LogLinesOfConnectReadCloseAndShutdown) {
     ASSERT_NE(found, lines.end()) << "missing in order: " << want;
     pos = found + 1;
   }
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "TRACE " + t + "received pong = []"), lines.end());
+  const std::string pong = "TRACE " + t + "received pong = []";
+  EXPECT_NE(std::find(lines.begin(), lines.end(), pong), lines.end());
 }
 
 }  // namespace
