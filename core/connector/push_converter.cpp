@@ -1,6 +1,10 @@
 #include "core/connector/push_converter.h"
 
+#include <memory>
 #include <utility>
+
+#include "core/models/stock/filled.h"
+#include "core/models/stock/order_result.h"
 
 namespace zelto::connector {
 
@@ -38,14 +42,44 @@ std::optional<std::string> push_error_text(const nlohmann::json& body) {
   return text;
 }
 
-PushConverter default_push_converter() {
-  // The record readers of OrderResult, FilledData, FutOptOrderResult and
-  // FutOptFilledData are called from here once they exist; until then every
-  // report is refused with a reading error, which the handler logs and drops.
-  return [](PushKind kind, std::optional<std::string>, nlohmann::json) -> Result<SdkEvent> {
-    return unexpected(Error::message(std::string("no record reader for a pushed ") +
-                                     std::string(push_kind_name(kind)) + " report"));
-  };
+namespace {
+template <class Record>
+Result<std::shared_ptr<const Record>> read_record(nlohmann::json body) {
+  auto record = Record::deserialize(std::move(body));
+  if (!record) return unexpected(Error::service(ServiceError::Kind::Json, record.error().text));
+  return std::make_shared<const Record>(std::move(*record));
 }
+}  // namespace
+
+Result<SdkEvent> convert_push(PushKind kind, std::optional<std::string> text,
+                              nlohmann::json body) {
+  using models::stock::FilledData;
+  using models::stock::OrderResult;
+  switch (kind) {
+    case PushKind::StockOrder:
+    case PushKind::StockOrderChange: {
+      auto record = read_record<OrderResult>(std::move(body));
+      if (!record) return unexpected(std::move(record).error());
+      return kind == PushKind::StockOrder
+                 ? SdkEvent::order(std::move(text), std::move(*record))
+                 : SdkEvent::order_changed(std::move(text), std::move(*record));
+    }
+    case PushKind::StockFill: {
+      auto record = read_record<FilledData>(std::move(body));
+      if (!record) return unexpected(std::move(record).error());
+      return SdkEvent::filled(std::move(text), std::move(*record));
+    }
+    case PushKind::FutOptOrder:
+    case PushKind::FutOptOrderChange:
+    case PushKind::FutOptFill:
+      // The futures/options record readers are called here once they exist;
+      // until then such a report is refused and dropped by the handler.
+      break;
+  }
+  return unexpected(Error::message(std::string("no record reader for a pushed ") +
+                                   std::string(push_kind_name(kind)) + " report"));
+}
+
+PushConverter default_push_converter() { return convert_push; }
 
 }  // namespace zelto::connector

@@ -7,9 +7,10 @@
 // event of the report's kind, or the reading error (the handler logs it at
 // Error and drops the report; the connection goes on).
 //
-// default_push_converter() is the converter the SDK core uses. The record
-// readers plug in there (push_converter.cpp); a report whose reader is not
-// available yet fails with an error text that says so.
+// default_push_converter() is the converter the SDK core uses: convert_push,
+// which reads stock reports with OrderResult / FilledData::deserialize. The
+// futures/options readers plug in there too; until they exist such a report
+// fails with an error text that says so.
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,6 +44,8 @@ using PushConverter =
     std::function<Result<SdkEvent>(PushKind kind, std::optional<std::string> text,
                                    nlohmann::json body)>;
 
+Result<SdkEvent> convert_push(PushKind kind, std::optional<std::string> text,
+                              nlohmann::json body);
 PushConverter default_push_converter();
 
 }  // namespace zelto::connector

@@ -19,6 +19,8 @@
 #include "core/connector/sdk_core.h"
 #include "core/log/log.h"
 #include "core/log/setup.h"
+#include "core/models/stock/filled.h"
+#include "core/models/stock/order_result.h"
 #include "core/rpc/catalogue.h"
 #include "core/util/base64.h"
 #include "tests/cpp/fake_broker_process.h"
@@ -340,12 +342,49 @@ TEST_F(Connector, PushesBecomeSdkEventsOfTheirKindWithTheirText) {
   EXPECT_TRUE(rpc::call_get_order_results(*lock, json::object()).has_value());
 }
 
+TEST_F(Connector, StockOrderAndFillPushesCarryTheirRecords) {
+  start("default");
+  auto core = make_core([](connector::PushKind k, std::optional<std::string> t, json b) {
+    auto r = connector::convert_push(k, std::move(t), b);
+    if (!r) ADD_FAILURE() << r.error().display() << " " << b.dump();
+    return r;
+  });
+  ASSERT_TRUE(core);
+  {
+    auto lock = core->lock_connector();
+    auto pending = rpc::send_place_order(
+        *lock, {{"comp", "6460"}, {"sett", "9801234"}, {"domn", "1"}, {"symb", "2330"},
+                {"txpr", "580"}, {"txsh", "1000"}, {"txpt", "1"}, {"txtr", "1"}, {"losh", "0"},
+                {"_json", 1}});
+    lock.unlock();
+    ASSERT_TRUE(pending.has_value());
+    ASSERT_TRUE(rpc::await_reply(*pending, kTestWait).has_value());
+  }
+  auto order = next_event();
+  ASSERT_TRUE(order.has_value());
+  ASSERT_EQ(order->kind(), SdkEventKind::OrderEvent);
+  const auto& o = std::get<0>(order->value());
+  ASSERT_NE(o.record, nullptr);
+  EXPECT_EQ(o.record->stock_no, "2330");
+  EXPECT_EQ(o.record->branch_no, "6460");
+  EXPECT_EQ(o.text, std::nullopt);
+  auto fill = next_event();
+  ASSERT_TRUE(fill.has_value());
+  ASSERT_EQ(fill->kind(), SdkEventKind::FilledEvent);
+  const auto& f = std::get<2>(fill->value());
+  ASSERT_NE(f.record, nullptr);
+  EXPECT_EQ(f.record->stock_no, "2330");
+  EXPECT_EQ(f.record->filled_qty, 1000);
+}
+
 TEST_F(Connector, UnreadablePushRecordIsDroppedAndTheHandlerGoesOn) {
   start();
   auto core = make_core(connector::default_push_converter());
   ASSERT_TRUE(core);
   cmd({{"cmd", "push"},
        {"text", R"({"_c":"notify","_t":"push.XBFTXFIL","U":""})" + std::string("[1,2]")}});
+  cmd({{"cmd", "push"},
+       {"text", R"({"_c":"notify","_t":"push.XBFTXFIL","U":""})" + std::string(R"({"domn":2})")}});
   EXPECT_FALSE(next_event(300ms).has_value());
   auto lock = core->lock_connector();
   EXPECT_TRUE(rpc::call_get_order_results(*lock, json::object()).has_value());
