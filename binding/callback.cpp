@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/log/log.h"
+#include "core/util/thread_census.h"
 
 namespace zelto::binding {
 
@@ -55,6 +56,10 @@ struct CallbackThread::Worker {
 namespace {
 
 using Worker = CallbackThread::Worker;
+
+// How long the exit waits for the core's threads after stopping connections:
+// longer than a connection's wait for the server's answer to its close.
+constexpr std::chrono::seconds kCoreThreadsExitLimit{8};
 
 struct Registry {
   std::mutex mutex;
@@ -225,6 +230,9 @@ void run_exit_hook() {
       w->thread.join();
     }
   }
+  // The stopped connections' threads end once their closing handshakes are
+  // done (bounded by the connections' close wait).
+  (void)util::wait_for_core_threads(kCoreThreadsExitLimit);
   Py_END_ALLOW_THREADS
   // Actions and workers hold no Python objects: dropping them here is safe.
 }

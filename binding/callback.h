@@ -15,9 +15,10 @@
 //
 // The exit hook: registered with the `atexit` module when the first callback
 // thread starts. Before the interpreter finalizes it stops every callback
-// thread, runs the exit actions (each stops a live connection), and joins the
-// threads, so no thread of ours touches Python afterwards. Callback threads
-// asked for after that are not started.
+// thread, runs the exit actions (each stops a live connection), joins the
+// callback threads and waits (bounded) for the core's threads to end, so no
+// thread of ours touches Python, or library state torn down at process exit,
+// afterwards. Callback threads asked for after that are not started.
 #include <array>
 #include <atomic>
 #include <cstddef>

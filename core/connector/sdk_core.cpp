@@ -7,6 +7,7 @@
 #include <uriparser/Uri.h>
 
 #include "core/log/log.h"
+#include "core/util/thread_census.h"
 
 namespace zelto::connector {
 
@@ -145,7 +146,9 @@ Result<std::unique_ptr<SdkCore>> SdkCore::create(std::string version, std::strin
                            core->session_alive_, connector->current_link_number(),
                            options.listener_pause};
   try {
-    std::thread(run_event_listener, std::move(listener)).detach();
+    std::thread([mark = util::ThreadMark(), ctx = std::move(listener)]() mutable {
+      run_event_listener(std::move(ctx));
+    }).detach();
   } catch (const std::system_error& e) {
     return unexpected(Error::message(std::string("cannot start the event listener: ") +
                                      e.what()));
@@ -160,6 +163,14 @@ Result<std::unique_ptr<SdkCore>> SdkCore::create(std::string version, std::strin
   core->internal_events_ = std::move(internal_sender);
   core->version_ = std::move(version);
   return core;
+}
+
+void SdkCore::shutdown_for_exit() {
+  if (listener_stop_) listener_stop_->store(true);
+  if (connector_) connector_->stop_from_any_thread();
+  // Wakes a listener waiting for its next event; it drops an Error event and
+  // then sees its stop flag.
+  (void)internal_events_.send(InternalEvent{EventKind{EventKind::Kind::Error}});
 }
 
 SdkCore::~SdkCore() {

@@ -70,6 +70,11 @@ class SdkCore {
   SdkCore(const SdkCore&) = delete;
   SdkCore& operator=(const SdkCore&) = delete;
 
+  // For the exit of the process, from any thread and without the connector's
+  // lock: ends the current connection (its I/O and incoming-message thread
+  // end with it) and the event listener. The core serves no calls afterwards.
+  void shutdown_for_exit();
+
   // Locks the connector's lock for one remote call, connect, stop or
   // signing-identity update.
   ConnectorLock lock_connector() { return ConnectorLock(connector_mutex_, *connector_); }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/log/log.h"
+#include "core/util/thread_census.h"
 
 namespace zelto::connector {
 
@@ -41,7 +42,10 @@ Result<void> WsConnector::connect() {
     link_->alive.store(false);
     link_->ws->shutdown();
   }
-  link_ = link;
+  {
+    std::lock_guard lock(link_mutex_);
+    link_ = link;
+  }
   current_link_->store(link->number);
   {
     std::lock_guard lock(control_mutex_);
@@ -57,7 +61,9 @@ Result<void> WsConnector::connect() {
                           settings_.sdk_id,            settings_.timeout,
                           link,                        settings_.converter};
   try {
-    std::thread(handle_incoming_messages, std::move(context)).detach();
+    std::thread([mark = util::ThreadMark(), ctx = std::move(context)]() mutable {
+      handle_incoming_messages(std::move(ctx));
+    }).detach();
   } catch (const std::system_error& e) {
     // No thread: the connection cannot be served, so it is ended here.
     ZLOG_ERROR(kTarget, "cannot start the incoming-message thread: {}", e.what());
@@ -69,11 +75,22 @@ Result<void> WsConnector::connect() {
   return {};
 }
 
-void WsConnector::stop() {
-  if (link_) {
-    link_->stopped.store(true);
-    link_->alive.store(false);
-    link_->ws->shutdown();
+void WsConnector::stop() { stop_link(link_); }
+
+void WsConnector::stop_from_any_thread() {
+  std::shared_ptr<Link> link;
+  {
+    std::lock_guard lock(link_mutex_);
+    link = link_;
+  }
+  stop_link(link);
+}
+
+void WsConnector::stop_link(const std::shared_ptr<Link>& link) {
+  if (link) {
+    link->stopped.store(true);
+    link->alive.store(false);
+    link->ws->shutdown();
   }
   std::lock_guard lock(control_mutex_);
   if (!control_sender_) return;

@@ -56,6 +56,10 @@ class WsConnector {
   // incoming-message thread is asked to end. Never fails; repeatable.
   void stop();
 
+  // The same without the connector's lock, from any thread: the exit of the
+  // process stops connections while calls may hold the lock for their wait.
+  void stop_from_any_thread();
+
   // Whether remote calls may be made: a connection exists, it was not
   // stopped and its incoming-message thread has not ended.
   bool connected() const;
@@ -83,7 +87,12 @@ class WsConnector {
  private:
   ConnectorSettings settings_;
   cert::IdentityRef signing_identity_;
+  void stop_link(const std::shared_ptr<Link>& link);
+
+  // link_ is replaced with both the connector's lock and link_mutex_ held, so
+  // readers holding either see a whole pointer.
   std::shared_ptr<Link> link_;
+  std::mutex link_mutex_;
   std::atomic<std::uint32_t> request_counter_{0};
   std::mutex control_mutex_;
   ControlSender control_sender_;

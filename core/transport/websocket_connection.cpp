@@ -30,6 +30,7 @@
 
 #include "core/json/secret_mask.h"
 #include "core/log/log.h"
+#include "core/util/thread_census.h"
 #include "core/util/debug_text.h"
 #include "core/util/lossy_utf8.h"
 
@@ -350,12 +351,14 @@ class LiveSession final : public WebSocketConnection::Session,
       }
     });
     try {
-      std::thread([self = this->shared_from_this()] {
+      // The thread counts until the session it holds has been released.
+      std::thread([mark = util::ThreadMark(), self = this->shared_from_this()]() mutable {
         // The read loop starts first, then the heartbeat; both on this thread.
         ZLOG_TRACE(kTarget, "Starting msg dispatching loop");
         self->read_next();
         self->heartbeat_cycle();
         self->run();
+        self.reset();
       }).detach();
     } catch (const std::exception& e) {
       // Nothing was started: the stream and its senders go with this session.

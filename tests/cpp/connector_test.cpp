@@ -23,6 +23,7 @@
 #include "core/models/stock/order_result.h"
 #include "core/rpc/catalogue.h"
 #include "core/util/base64.h"
+#include "core/util/thread_census.h"
 #include "tests/cpp/fake_broker_process.h"
 
 namespace zelto {
@@ -443,6 +444,27 @@ TEST_F(Connector, OldConnectionsEndNeverTouchesTheNewOne) {
   EXPECT_TRUE(lock->connected());
   EXPECT_TRUE(core->session_alive().load());
   EXPECT_TRUE(rpc::call_get_order_results(*lock, json::object()).has_value());
+}
+
+TEST_F(Connector, ExitShutdownEndsEveryThreadWhileACallHoldsTheConnectorLock) {
+  start();
+  auto core = make_core();
+  ASSERT_TRUE(core);
+  cmd({{"cmd", "reply"}, {"oprn", "GetXBFTXOrd"}, {"none", true}});
+  auto waiting = std::async(std::launch::async, [&] {
+    auto lock = core->lock_connector();  // held for the whole wait
+    return rpc::call_get_order_results(*lock, json::object());
+  });
+  frames(1);
+  EXPECT_GE(util::live_core_threads(), 3u);  // I/O, incoming messages, event listener
+  core->shutdown_for_exit();
+  EXPECT_TRUE(util::wait_for_core_threads(10s));
+  EXPECT_EQ(util::live_core_threads(), 0u);
+  ASSERT_EQ(waiting.wait_for(10s), std::future_status::ready);
+  auto r = waiting.get();
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().display(), kClosedText);
+  EXPECT_FALSE(core->lock_connector()->connected());
 }
 
 TEST_F(Connector, BadUrlFailsConstruction) {
