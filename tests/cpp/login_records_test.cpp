@@ -266,3 +266,23 @@ TEST(FutOptSymbolTables, OptionsStrikeScale) {
 
 }  // namespace
 }  // namespace zelto::models
+
+#include "core/util/duration_text.h"
+
+namespace zelto::util {
+namespace {
+
+TEST(DurationText, UnitsAndFractions) {
+  using std::chrono::nanoseconds;
+  EXPECT_EQ(duration_text(std::chrono::milliseconds(1500)), "1.5s");
+  EXPECT_EQ(duration_text(std::chrono::seconds(2)), "2s");
+  EXPECT_EQ(duration_text(nanoseconds(12'345'678)), "12.345678ms");
+  EXPECT_EQ(duration_text(nanoseconds(152'340'200)), "152.3402ms");
+  EXPECT_EQ(duration_text(nanoseconds(1'500)), "1.5\xC2\xB5s");
+  EXPECT_EQ(duration_text(nanoseconds(999)), "999ns");
+  EXPECT_EQ(duration_text(nanoseconds(0)), "0ns");
+  EXPECT_EQ(duration_text(nanoseconds(1'000'000'001)), "1.000000001s");
+}
+
+}  // namespace
+}  // namespace zelto::util
