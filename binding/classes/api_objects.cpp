@@ -1,6 +1,6 @@
 #include "binding/classes/api_objects.h"
 
-#include "binding/py/debug_form.h"
+#include "core/wire/printed.h"
 
 namespace zelto::binding {
 namespace {
@@ -26,25 +26,9 @@ std::string data_text(PyObject* data) {
   return "<unprintable object>";
 }
 
-PyObject* result_repr(PyObject* self) {
-  py::ReadBorrow b = py::ReadBorrow::take(self);
-  if (!b) return nullptr;
-  return py::text_object(result_text(b.get<CustomReturnType>()));
-}
-
-PyObject* account_repr(PyObject* self) {
-  py::ReadBorrow b = py::ReadBorrow::take(self);
-  if (!b) return nullptr;
-  return py::text_object(account_text(b.get<Account>()));
-}
-
 py::ClassDescription describe_result() {
-  py::ClassDescription d;
-  d.name = "CustomReturnType";
-  d.basicsize = sizeof(py::Instance<CustomReturnType>);
-  d.release = &py::release_instance<CustomReturnType>;
-  d.slots = {{Py_tp_repr, reinterpret_cast<void*>(&result_repr)},
-             {Py_tp_str, reinterpret_cast<void*>(&result_repr)}};
+  py::ClassDescription d = py::record_class<CustomReturnType>("CustomReturnType");
+  py::add_printed_form<CustomReturnType, &result_text>(d);
   d.getset = {py::field<&CustomReturnType::is_success>("is_success"),
               py::field<&CustomReturnType::data>("data"),
               py::field<&CustomReturnType::message>("message")};
@@ -52,13 +36,9 @@ py::ClassDescription describe_result() {
 }
 
 py::ClassDescription describe_account() {
-  py::ClassDescription d;
-  d.name = "Account";
+  py::ClassDescription d = py::record_class<Account>("Account");
   d.doc = "Account";
-  d.basicsize = sizeof(py::Instance<Account>);
-  d.release = &py::release_instance<Account>;
-  d.slots = {{Py_tp_repr, reinterpret_cast<void*>(&account_repr)},
-             {Py_tp_str, reinterpret_cast<void*>(&account_repr)}};
+  py::add_printed_form<Account, &account_text>(d);
   d.getset = {py::field<&Account::name>("name"), py::field<&Account::account>("account"),
               py::field<&Account::branch_no>("branch_no"),
               py::field<&Account::account_type>("account_type")};
@@ -82,12 +62,12 @@ std::string result_text(const CustomReturnType& r) {
 }
 
 std::string account_text(const Account& a) {
-  return py::DebugForm("Account")
-      .text("name", a.name)
-      .text("branch_no", a.branch_no)
-      .text("account", a.account)
-      .text("account_type", a.account_type)
-      .finish();
+  // The Python form lists the name first, unlike the account's log form.
+  using wire::member;
+  return wire::pretty(wire::record_form("Account", member("name", a.name),
+                                        member("branch_no", a.branch_no),
+                                        member("account", a.account),
+                                        member("account_type", a.account_type)));
 }
 
 PyObject* new_result_object(CustomReturnType&& value) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "binding/py/convert.h"
+#include "core/models/auth/account.h"
 
 namespace zelto::binding {
 
@@ -20,14 +21,8 @@ struct CustomReturnType {
   }
 };
 
-// The login account. Until the core's account record exists this is the
-// binding's own copy of its four texts.
-struct Account {
-  std::string name;
-  std::string branch_no;
-  std::string account;
-  std::string account_type;
-};
+// The login account is the core's account record.
+using models::auth::Account;
 
 extern py::ClassCell custom_return_type_class;
 extern py::ClassCell account_class;
@@ -50,6 +45,6 @@ struct zelto::py::PyClassOf<zelto::binding::CustomReturnType> {
   static ClassCell& cell() { return zelto::binding::custom_return_type_class; }
 };
 template <>
-struct zelto::py::PyClassOf<zelto::binding::Account> {
+struct zelto::py::PyClassOf<zelto::models::auth::Account> {
   static ClassCell& cell() { return zelto::binding::account_class; }
 };

@@ -1,8 +1,6 @@
 #include "binding/classes/futopt_order.h"
 
-#include <ctime>
-
-#include "binding/py/debug_form.h"
+#include "core/vocab/printed.h"
 
 namespace zelto::binding {
 namespace {
@@ -13,43 +11,36 @@ const py::Signature constructor{
      "buy_sell2", "symbol2", "lot", "price", "user_def"},
     6};
 
-std::string today() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buf[16];
-  std::strftime(buf, sizeof buf, "%Y%m%d", &local);
-  return buf;
-}
-
 PyObject* futopt_order_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
   return py::guarded([&]() -> PyObject* {
-    FutOptOrder o;
-    if (!py::extract_arguments(constructor, args, kwargs, o.market_type, o.price_type,
-                               o.time_in_force, o.order_type, o.buy_sell, o.symbol, o.buy_sell2,
-                               o.symbol2, o.lot, o.price, o.user_def)) {
+    FutOptMarketType market_type{};
+    FutOptPriceType price_type{};
+    TimeInForce time_in_force{};
+    FutOptOrderType order_type{};
+    BSAction buy_sell{};
+    std::string symbol;
+    std::optional<BSAction> buy_sell2;
+    std::optional<std::string> symbol2;
+    std::optional<std::int64_t> lot;
+    std::optional<std::string> price;
+    std::optional<std::string> user_def;
+    if (!py::extract_arguments(constructor, args, kwargs, market_type, price_type,
+                               time_in_force, order_type, buy_sell, symbol, buy_sell2, symbol2,
+                               lot, price, user_def)) {
       return nullptr;
     }
-    o.date = today();
-    return py::wrap_into(type, std::move(o));
+    return py::wrap_into(
+        type, FutOptOrder::make(buy_sell, std::move(symbol), buy_sell2, std::move(symbol2),
+                                std::move(price), lot, market_type, price_type, time_in_force,
+                                order_type, std::move(user_def)));
   });
 }
 
-PyObject* futopt_order_repr(PyObject* self) {
-  py::ReadBorrow b = py::ReadBorrow::take(self);
-  if (!b) return nullptr;
-  return py::text_object(futopt_order_text(b.get<FutOptOrder>()));
-}
-
 py::ClassDescription describe() {
-  py::ClassDescription d;
-  d.name = "FutOptOrder";
+  py::ClassDescription d = py::record_class<FutOptOrder>("FutOptOrder");
   d.constructor = &constructor;
-  d.basicsize = sizeof(py::Instance<FutOptOrder>);
-  d.release = &py::release_instance<FutOptOrder>;
-  d.slots = {{Py_tp_new, reinterpret_cast<void*>(&futopt_order_new)},
-             {Py_tp_repr, reinterpret_cast<void*>(&futopt_order_repr)},
-             {Py_tp_str, reinterpret_cast<void*>(&futopt_order_repr)}};
+  d.slots = {{Py_tp_new, reinterpret_cast<void*>(&futopt_order_new)}};
+  py::add_printed_form<FutOptOrder, &futopt_order_text>(d);
   d.getset = {
       py::field<&FutOptOrder::oxtp>("oxtp", "交易類別"),
       py::field<&FutOptOrder::market_type>("market_type", "盤別"),
@@ -73,23 +64,6 @@ py::ClassDescription describe() {
 
 py::ClassCell futopt_order_class(&describe);
 
-std::string futopt_order_text(const FutOptOrder& o) {
-  return py::DebugForm("FutOptOrder")
-      .variant("oxtp", o.oxtp)
-      .variant("market_type", o.market_type)
-      .text("date", o.date)
-      .variant("buy_sell", o.buy_sell)
-      .text("symbol", o.symbol)
-      .text("market", o.market)
-      .variant("price_type", o.price_type)
-      .text("price", o.price)
-      .integer("lot", o.lot)
-      .variant("time_in_force", o.time_in_force)
-      .variant("order_type", o.order_type)
-      .text("symbol2", o.symbol2)
-      .variant("buy_sell2", o.buy_sell2)
-      .text("user_def", o.user_def)
-      .finish();
-}
+std::string futopt_order_text(const FutOptOrder& o) { return vocab::pretty(o); }
 
 }  // namespace zelto::binding

@@ -1,6 +1,5 @@
 #include "binding/classes/order.h"
 
-#include "binding/py/debug_form.h"
 
 namespace zelto::binding {
 namespace {
@@ -22,21 +21,11 @@ PyObject* order_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
   });
 }
 
-PyObject* order_repr(PyObject* self) {
-  py::ReadBorrow b = py::ReadBorrow::take(self);
-  if (!b) return nullptr;
-  return py::text_object(order_text(b.get<Order>()));
-}
-
 py::ClassDescription describe() {
-  py::ClassDescription d;
-  d.name = "Order";
+  py::ClassDescription d = py::record_class<Order>("Order");
   d.constructor = &constructor;
-  d.basicsize = sizeof(py::Instance<Order>);
-  d.release = &py::release_instance<Order>;
-  d.slots = {{Py_tp_new, reinterpret_cast<void*>(&order_new)},
-             {Py_tp_repr, reinterpret_cast<void*>(&order_repr)},
-             {Py_tp_str, reinterpret_cast<void*>(&order_repr)}};
+  d.slots = {{Py_tp_new, reinterpret_cast<void*>(&order_new)}};
+  py::add_printed_form<Order, &order_text>(d);
   return d;
 }
 
@@ -44,18 +33,12 @@ py::ClassDescription describe() {
 
 py::ClassCell order_class(&describe);
 
-std::string order_text(const Order& o) {
-  return py::DebugForm("Order")
-      .variant("buy_sell", o.buy_sell)
-      .text("symbol", o.symbol)
-      .text("price", o.price)
-      .integer("quantity", o.quantity)
-      .variant("market_type", o.market_type)
-      .variant("price_type", o.price_type)
-      .variant("time_in_force", o.time_in_force)
-      .variant("order_type", o.order_type)
-      .text("user_def", o.user_def)
-      .finish();
+std::string order_text(const Order& o) { return wire::pretty(o); }
+
+vocab::Order into_core_order(Order o) {
+  return vocab::Order::make(o.buy_sell, std::move(o.symbol), std::move(o.price), o.quantity,
+                            o.market_type, o.price_type, o.time_in_force, o.order_type,
+                            std::move(o.user_def));
 }
 
 }  // namespace zelto::binding

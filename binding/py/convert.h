@@ -292,6 +292,32 @@ PyGetSetDef writable_field(const char* name, const char* doc = nullptr) {
           const_cast<char*>(name)};
 }
 
+// The description of a class whose objects hold a T: name, size and release.
+template <class T>
+ClassDescription record_class(const char* name) {
+  ClassDescription d;
+  d.name = name;
+  d.basicsize = sizeof(Instance<T>);
+  d.release = &release_instance<T>;
+  return d;
+}
+
+namespace detail {
+template <class T, std::string (*Text)(const T&)>
+PyObject* printed_slot(PyObject* self) {
+  ReadBorrow b = ReadBorrow::take(self);
+  if (!b) return nullptr;
+  return text_object(Text(b.get<T>()));
+}
+}  // namespace detail
+
+// `__repr__` and `__str__` as one routine: the text `Text` gives for the record.
+template <class T, std::string (*Text)(const T&)>
+void add_printed_form(ClassDescription& d) {
+  d.slots.push_back({Py_tp_repr, reinterpret_cast<void*>(&detail::printed_slot<T, Text>)});
+  d.slots.push_back({Py_tp_str, reinterpret_cast<void*>(&detail::printed_slot<T, Text>)});
+}
+
 // A method taking a positional tuple and a keyword dictionary.
 inline MethodDescription method(const char* name, PyCFunctionWithKeywords fn,
                                 const Signature& sig, const char* doc = "") {

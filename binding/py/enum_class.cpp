@@ -6,16 +6,12 @@
 
 namespace zelto::py {
 
-const char* variant_name(const EnumTable& table, std::int32_t number) {
-  if (number < 0 || static_cast<std::size_t>(number) >= table.variants.size()) return "?";
-  return table.variants[static_cast<std::size_t>(number)];
-}
-
-PyObject* enum_repr(const EnumTable& table, PyObject* self) {
+PyObject* enum_repr(const vocab::EnumInfo& info, PyObject* self) {
   ReadBorrow b = ReadBorrow::take(self);
   if (!b) return nullptr;
-  std::string text = std::string(table.name) + "." + variant_name(table, b.get<EnumValue>().number);
-  return text_object(text);
+  const auto n = static_cast<std::size_t>(b.get<EnumValue>().number);
+  if (n >= info.size()) return text_object(std::string(info.name) + ".?");
+  return text_object(std::string(info.variants[n].display));
 }
 
 PyObject* enum_int(PyObject* self) {

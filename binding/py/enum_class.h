@@ -1,52 +1,54 @@
 #pragma once
-// Enumeration classes built from one table each: the class name and its variant
-// names in variant order. An object holds its variant number; the class gets one
-// shared object per variant as class attributes, `__repr__` ("Class.Variant",
+// Enumeration classes built from the vocabulary's table of each enumeration:
+// the class name, the variant names in variant order and their display texts.
+// An object holds its variant number; the class gets one shared object per
+// variant as class attributes, `__repr__` (the display text "Class.Variant",
 // also what str() gives), `__int__` and `==` / `!=` against objects of the class
 // and against integers (int, bool or __index__); no hash, no ordering, no
 // constructor, no subclassing.
 #include <cstdint>
-#include <vector>
 
 #include "binding/py/convert.h"
 #include "binding/py/type_builder.h"
+#include "core/vocab/enum_table.h"
 
 namespace zelto::py {
 
-struct EnumTable {
-  const char* name;
-  std::vector<const char*> variants;
-};
-
-// The bare variant name of a number (as printed inside records), "?" when out of range.
-const char* variant_name(const EnumTable& table, std::int32_t number);
-
 // The shared slot behaviour; the table is found through the template argument.
-PyObject* enum_repr(const EnumTable& table, PyObject* self);
+PyObject* enum_repr(const vocab::EnumInfo& info, PyObject* self);
 PyObject* enum_int(PyObject* self);
 PyObject* enum_richcompare(PyObject* self, PyObject* other, int op);
 
-template <const EnumTable& Table>
+template <vocab::VocabEnum E>
 PyObject* enum_repr_of(PyObject* self) {
-  return enum_repr(Table, self);
+  return enum_repr(vocab::enum_info<E>(), self);
 }
 
-template <const EnumTable& Table>
+template <vocab::VocabEnum E>
 ClassDescription describe_enum() {
-  ClassDescription d;
-  d.name = Table.name;
-  d.basicsize = sizeof(Instance<EnumValue>);
-  d.release = &release_instance<EnumValue>;
-  d.slots = {{Py_tp_repr, reinterpret_cast<void*>(&enum_repr_of<Table>)},
+  const vocab::EnumInfo& info = vocab::enum_info<E>();
+  // The table's names are string literals, so their data is NUL-terminated.
+  ClassDescription d = record_class<EnumValue>(info.name.data());
+  d.slots = {{Py_tp_repr, reinterpret_cast<void*>(&enum_repr_of<E>)},
              {Py_nb_int, reinterpret_cast<void*>(&enum_int)},
              {Py_tp_richcompare, reinterpret_cast<void*>(&enum_richcompare)}};
-  for (std::size_t i = 0; i < Table.variants.size(); ++i) {
+  for (std::size_t i = 0; i < info.size(); ++i) {
     auto number = static_cast<std::int32_t>(i);
-    d.attributes.emplace_back(Table.variants[i], [number](PyObject* type) {
+    d.attributes.emplace_back(info.variants[i].name.data(), [number](PyObject* type) {
       return wrap_into(reinterpret_cast<PyTypeObject*>(type), EnumValue{number});
     });
   }
   return d;
 }
+
+// The one type object cell of each enumeration class.
+template <vocab::VocabEnum E>
+inline ClassCell enum_class{&describe_enum<E>};
+
+// Every vocabulary enumeration is bound to its class.
+template <vocab::VocabEnum E>
+struct PyClassOf<E> {
+  static ClassCell& cell() { return enum_class<E>; }
+};
 
 }  // namespace zelto::py

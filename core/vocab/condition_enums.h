@@ -1,8 +1,10 @@
 #pragma once
-// The thirteen enumerations of condition orders. None has UnSupported or
-// UnDefined; TradingType, ConditionMarketType and FutOptConditionMarketType
-// have no wire codes of their own (the condition-order builders derive their
-// request fields from the variant).
+// The thirteen enumerations of condition orders and the direction of trail
+// orders. None has UnSupported or UnDefined; TradingType, ConditionMarketType,
+// FutOptConditionMarketType and Direction have no wire codes of their own (the
+// condition-order builders derive their request fields from the variant; a
+// direction reads "U"/"D" in a stock condition and "UT"/"DT" in a
+// futures/options one).
 #include <cstdint>
 
 #include "core/vocab/enum_table.h"
@@ -41,6 +43,10 @@ ZELTO_VOCAB_ENUM(ConditionStatus, std::int32_t, true, true, ZELTO_VOCAB_CONDITIO
   V(E, Type1, "QCH01") V(E, Type2, "QCH02") V(E, Type3, "QCH03") V(E, Type4, "QCH04") \
   V(E, Type5, "QCH05") V(E, Type6, "QCH06")
 ZELTO_VOCAB_ENUM(HistoryStatus, std::int32_t, true, true, ZELTO_VOCAB_HISTORY_STATUS)
+
+// ---- trail orders ------------------------------------------------------------
+#define ZELTO_VOCAB_DIRECTION(V, E) V(E, Up, "") V(E, Down, "")
+ZELTO_VOCAB_ENUM(Direction, std::int32_t, false, true, ZELTO_VOCAB_DIRECTION)
 
 // ---- the stock order of a condition order ----------------------------------
 #define ZELTO_VOCAB_CONDITION_MARKET_TYPE(V, E) \

@@ -5,7 +5,7 @@
 namespace zelto::vocab {
 
 namespace {
-constexpr std::array<const EnumInfo*, 23> kAll = {
+constexpr std::array<const EnumInfo*, 24> kAll = {
     &enum_info<BSAction>(),
     &enum_info<TimeInForce>(),
     &enum_info<OrderType>(),
@@ -29,6 +29,7 @@ constexpr std::array<const EnumInfo*, 23> kAll = {
     &enum_info<StopSign>(),
     &enum_info<ConditionStatus>(),
     &enum_info<HistoryStatus>(),
+    &enum_info<Direction>(),
 };
 }  // namespace
 

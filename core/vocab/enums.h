@@ -10,7 +10,7 @@
 namespace zelto::vocab {
 
 // The tables of all enumerations declared here: the ten trading enumerations,
-// then the thirteen condition-order enumerations.
+// then the thirteen condition-order enumerations, then Direction.
 std::span<const EnumInfo* const> all_enums();
 
 // The table with this class name, or null.

@@ -71,6 +71,7 @@ const std::vector<Expected>& expected_tables() {
       {"HistoryStatus", 32, true,
        {"Type1=QCH01", "Type2=QCH02", "Type3=QCH03", "Type4=QCH04", "Type5=QCH05",
         "Type6=QCH06"}},
+      {"Direction", 32, true, {"Up", "Down"}},
   };
   return t;
 }
@@ -104,7 +105,7 @@ TEST(VocabEnums, EveryTableMatchesItsDeclaration) {
     }
     EXPECT_EQ(find_enum(w.name), &e);
   }
-  EXPECT_EQ(find_enum("Direction"), nullptr);
+  EXPECT_EQ(find_enum("Oxtp.NewOrder"), nullptr);
 }
 
 TEST(VocabEnums, TypedConversionsReadTheTable) {

@@ -289,3 +289,56 @@ def test_setters():
         p.while_write_borrowed(r, lambda: setattr(r, "count", 1))
     with pytest.raises(RuntimeError, match="^Already mutably borrowed$"):
         p.while_write_borrowed(r, lambda: r.count)
+
+
+# --- the hook-up to the core records -----------------------------------------------------
+
+def test_enum_classes_are_the_vocabulary_tables():
+    import _zelto_kiv as z
+    futopt = z.FutOptOrder(z.FutOptMarketType.Future, z.FutOptPriceType.Market,
+                           z.TimeInForce.ROD, z.FutOptOrderType.New, z.BSAction.Buy, "TXFD4")
+    tables = p.vocab_tables()
+    assert len(tables) == 24
+    for name, variants in tables:
+        cls = type(futopt.oxtp) if name == "Oxtp" else getattr(z, name)
+        assert [k for k, v in vars(cls).items() if type(v) is cls] == [v[0] for v in variants]
+        for variant, number, display in variants:
+            member = getattr(cls, variant)
+            assert int(member) == number and repr(member) == display
+
+
+SO = p.OrderType.Stock
+
+
+@pytest.mark.parametrize("market, price, user_def, sess", [
+    (p.MarketType.Common, "66", None, "None"),
+    (p.MarketType.IntradayOdd, "66", "tag", 'Some("0")'),
+    (p.MarketType.Odd, None, None, 'Some("1")'),
+    (p.MarketType.Emg, None, None, "None"),
+])
+def test_order_converts_into_the_core_stock_order(market, price, user_def, sess):
+    o = p.Order(B.Sell, "2881", 999, market, p.PriceType.Limit, p.TimeInForce.IOC, SO,
+                price=price, user_def=user_def)
+    before = repr(o)
+    opt = lambda v: "None" if v is None else f'Some("{v}")'
+    mt = repr(market).split(".")[1]
+    assert p.core_order(o) == (
+        f"Order {{ oxtp: NewOrder, market_type: {mt}, sess: {sess}, date: None, buy_sell: Sell, "
+        f'stock_no: "2881", price_type: Limit, price: {opt(price)}, quantity: 999, '
+        f"time_in_force: IOC, order_type: Stock, user_def: {opt(user_def)} }}")
+    assert repr(o) == before  # the script's order is unchanged and can be placed again
+
+
+def test_copied_futopt_order_and_account_keep_the_core_log_forms():
+    o = p.FutOptOrder(p.FutOptMarketType.Option, p.FutOptPriceType.Limit, p.TimeInForce.ROD,
+                      p.FutOptOrderType.New, B.Buy, "TXO20000E4", buy_sell2=B.Sell,
+                      symbol2="TXO20100E4", price="-12.5")
+    futopt, account = p.log_forms(o, p.account("王小明", "6460", "26", "futopt"))
+    assert futopt == (
+        f'FutOptOrder {{ oxtp: NewOrder, market_type: Option, date: "{o.date}", buy_sell: Buy, '
+        'symbol: "TXO20000E4", market: "TAIMEX", price_type: Limit, price: "-12.5", lot: None, '
+        'time_in_force: ROD, order_type: New, symbol2: "TXO20100E4", buy_sell2: Sell, '
+        "user_def: None }")
+    # The log form of an account begins with branch_no; its Python form with name.
+    assert account == ('Account { branch_no: "6460", account: "26", account_type: "futopt", '
+                       'name: "王小明" }')

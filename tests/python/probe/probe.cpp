@@ -13,6 +13,8 @@
 #include "binding/classes/order.h"
 #include "binding/py/convert.h"
 #include "binding/py/module_builder.h"
+#include "core/vocab/enums.h"
+#include "core/vocab/printed.h"
 
 namespace zelto::probe {
 namespace {
@@ -152,6 +154,47 @@ PyObject* orders(PyObject*, PyObject* args, PyObject* kwargs) {
   return py::to_py(symbols);
 }
 
+// vocab_tables(): every vocabulary enumeration as (class name, [(variant, number,
+// display text)]), so tests can hold the Python classes against the core tables.
+PyObject* vocab_tables(PyObject*, PyObject*) {
+  py::Ref list = py::Ref::steal(PyList_New(0));
+  if (!list) return nullptr;
+  for (const vocab::EnumInfo* e : vocab::all_enums()) {
+    py::Ref variants = py::Ref::steal(PyList_New(0));
+    if (!variants) return nullptr;
+    for (std::size_t n = 0; n < e->size(); ++n) {
+      const vocab::VariantInfo& v = e->variants[n];
+      py::Ref item = py::Ref::steal(Py_BuildValue("(s#ns#)", v.name.data(),
+                                                  static_cast<Py_ssize_t>(v.name.size()),
+                                                  static_cast<Py_ssize_t>(n), v.display.data(),
+                                                  static_cast<Py_ssize_t>(v.display.size())));
+      if (!item || PyList_Append(variants.get(), item.get()) != 0) return nullptr;
+    }
+    py::Ref entry = py::Ref::steal(Py_BuildValue(
+        "(s#O)", e->name.data(), static_cast<Py_ssize_t>(e->name.size()), variants.get()));
+    if (!entry || PyList_Append(list.get(), entry.get()) != 0) return nullptr;
+  }
+  return list.release();
+}
+
+// core_order(order): the one-line log form of the core stock order record that
+// the `Order` converts into.
+const py::Signature core_order_sig{"core_order()", {"order"}, 1};
+PyObject* core_order(PyObject*, PyObject* args, PyObject* kwargs) {
+  Order o;
+  if (!py::extract_arguments(core_order_sig, args, kwargs, o)) return nullptr;
+  return py::to_py(vocab::printed(binding::into_core_order(std::move(o))));
+}
+
+// log_forms(futopt_order, account): the one-line log forms of the copied records.
+const py::Signature log_forms_sig{"log_forms()", {"futopt_order", "account"}, 2};
+PyObject* log_forms(PyObject*, PyObject* args, PyObject* kwargs) {
+  binding::FutOptOrder o;
+  Account a;
+  if (!py::extract_arguments(log_forms_sig, args, kwargs, o, a)) return nullptr;
+  return Py_BuildValue("(NN)", py::to_py(vocab::printed(o)), py::to_py(vocab::printed(a)));
+}
+
 // record(): a fresh Record.
 PyObject* record(PyObject*, PyObject*) { return py::wrap(record_class, Record{"first", 1, {}, {}}); }
 
@@ -176,6 +219,11 @@ PyMethodDef functions[] = {
      METH_VARARGS | METH_KEYWORDS, nullptr},
     {"orders", reinterpret_cast<PyCFunction>(reinterpret_cast<void*>(&orders)),
      METH_VARARGS | METH_KEYWORDS, nullptr},
+    {"core_order", reinterpret_cast<PyCFunction>(reinterpret_cast<void*>(&core_order)),
+     METH_VARARGS | METH_KEYWORDS, nullptr},
+    {"log_forms", reinterpret_cast<PyCFunction>(reinterpret_cast<void*>(&log_forms)),
+     METH_VARARGS | METH_KEYWORDS, nullptr},
+    {"vocab_tables", &vocab_tables, METH_NOARGS, nullptr},
     {"record", &record, METH_NOARGS, nullptr},
     {"probe", &probe, METH_NOARGS, nullptr},
     {"while_write_borrowed", &while_write_borrowed, METH_VARARGS, nullptr},

@@ -1,0 +1,26 @@
+// Canned replies of the benchmark responder and the request-header scanner they
+// are chosen by. No Beast here, so the floor and tests can use it cheaply.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zelto::bench {
+
+// Raw (still JSON-escaped) contents of the two header strings the responder needs.
+struct RequestHeader {
+  std::string_view oprn;
+  std::string_view request_id;
+};
+
+// Scans the header object at the start of a request frame ("{...}" followed by
+// the payload object). Returns false when the frame does not begin with an object
+// or the object has no string "_requestID".
+bool scan_request_header(std::string_view frame, RequestHeader& out);
+
+// Writes into `out` (cleared first, capacity kept) the canned reply to a request
+// with this header: the reply header carrying the request's "_requestID", then
+// the body chosen by the operation code.
+void write_canned_reply(const RequestHeader& header, std::string& out);
+
+}  // namespace zelto::bench
