@@ -116,13 +116,7 @@ PyObject* login(PyObject* self, PyObject* args, PyObject* kwargs) {
     with_core(sdk, [](connector::SdkCore& core) { (void)ops::load_option_mapping(core); });
     with_core(sdk, [](connector::SdkCore& core) { (void)ops::load_future_mapping(core); });
 
-    std::vector<Account> list;
-    list.reserve(accounts->size());
-    for (auto& a : *accounts) {
-      list.push_back(Account{std::move(a.name), std::move(a.branch_no), std::move(a.account),
-                             std::move(a.account_type)});
-    }
-    py::Ref data = py::Ref::steal(py::list_to_py(std::move(list)));
+    py::Ref data = py::Ref::steal(py::list_to_py(std::move(*accounts)));
     if (!data) return nullptr;
     return wrap_result(CustomReturnType::success(std::move(data)));
   });
