@@ -8,6 +8,7 @@
 #include "core/json/json.h"
 #include "core/models/auth/account.h"
 #include "core/models/futopt/futopt_info.h"
+#include "core/ops/auth/auth.h"
 
 namespace zelto::models {
 namespace {
@@ -110,7 +111,7 @@ util::Expected<std::vector<auth::Account>, SdkError> select(std::string_view hol
   text += "}";
   auto response = auth::read_account_response(J(text));
   EXPECT_TRUE(response.has_value()) << text;
-  return auth::read_login_accounts(*response);
+  return ops::read_login_accounts(*response);
 }
 
 TEST(LoginAccounts, KeepsUsableAccountsInReplyOrder) {

@@ -33,10 +33,6 @@ const json::RecordReader<AccountInner>& AccountInner::reader() {
   return r;
 }
 
-bool AccountInner::usable() const {
-  return mode != 10000 && (domn == 1 || domn == 2) && chst_25 == 0;
-}
-
 const json::RecordReader<AccountResponse>& AccountResponse::reader() {
   using json::field;
   static const json::RecordReader<AccountResponse> r("AccountResponse", {
@@ -87,18 +83,6 @@ util::Expected<std::vector<AccountInner>, SdkError> collect_accounts(
     }
     out.push_back(std::move(*r));
   }
-  return out;
-}
-
-util::Expected<std::vector<Account>, SdkError> read_login_accounts(
-    const AccountResponse& response) {
-  auto inner = collect_accounts(response);
-  if (!inner) return util::unexpected(std::move(inner).error());
-  std::vector<Account> out;
-  for (const auto& a : *inner) {
-    if (a.usable()) out.push_back(Account::from_account_inner(a));
-  }
-  if (out.empty()) return util::unexpected(SdkError(SdkError::Kind::NoTradeAccountError));
   return out;
 }
 

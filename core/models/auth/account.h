@@ -30,10 +30,6 @@ struct AccountInner {
   // Wire order: comp (a number, kept as its decimal text), ptid, domn, mode,
   // chmm_21, chmm_30, chst_25, name.
   static const json::RecordReader<AccountInner>& reader();
-
-  // Whether the login offers the account: mode not 10000, domain 1 (stock) or
-  // 2 (futures/options), and chst_25 present and 0.
-  bool usable() const;
 };
 
 // The body of an authentication reply: the account list holder (any value, the
@@ -69,11 +65,6 @@ json::ReadResult<AccountResponse> read_account_response(json::Value reply);
 // is not an array, or an element that does not read, gives ResponseParseError
 // with the reader's text.
 util::Expected<std::vector<AccountInner>, connector::SdkError> collect_accounts(
-    const AccountResponse& response);
-
-// The usable accounts of the reply as Account records, in reply order; none
-// usable gives NoTradeAccountError.
-util::Expected<std::vector<Account>, connector::SdkError> read_login_accounts(
     const AccountResponse& response);
 
 }  // namespace zelto::models::auth

@@ -40,6 +40,15 @@ connector::Error login_error2(const connector::Error& e) {
 
 }  // namespace
 
+util::Expected<std::vector<Account>, SdkError> read_login_accounts(
+    const AccountResponse& response) {
+  auto inner = models::auth::collect_accounts(response);
+  if (!inner) return util::unexpected(std::move(inner).error());
+  auto accounts = wire::select_login_accounts(*inner);
+  if (accounts.empty()) return util::unexpected(SdkError(SdkError::Kind::NoTradeAccountError));
+  return accounts;
+}
+
 connector::Result<std::vector<Account>> login(connector::SdkCore& core,
                                               const std::string& personal_id,
                                               const std::string& password,
@@ -95,7 +104,7 @@ connector::Result<std::vector<Account>> login(connector::SdkCore& core,
   core.personal_info() = first_reply->personal_info;
   auto second_reply = models::auth::read_account_response(std::move(*second));
   if (!second_reply) return connector::unexpected(SdkError(SdkError::Kind::LoginError));
-  auto accounts = models::auth::read_login_accounts(*second_reply);
+  auto accounts = read_login_accounts(*second_reply);
   if (!accounts) return connector::unexpected(std::move(accounts).error());
 
   // The session begins only with a usable account.

@@ -35,4 +35,10 @@ connector::Result<std::vector<models::auth::Account>> login(
 
 bool logout(connector::SdkCore& core);
 
+// The accounts a login reply offers, in reply order (the login account
+// selection); EmptyTargetResponseError without a list, ResponseParseError for
+// an unreadable entry, NoTradeAccountError when none is usable.
+util::Expected<std::vector<models::auth::Account>, connector::SdkError> read_login_accounts(
+    const models::auth::AccountResponse& response);
+
 }  // namespace zelto::ops
