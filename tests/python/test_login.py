@@ -421,3 +421,32 @@ def test_log_files_hold_the_login_and_no_secret(fake_broker, cert_fixtures, tmp_
                for line in client)
     assert sum("] [future_option_mapping]: " in line for line in client) == 4
     assert read_log(tmp_path, "notify") == []
+
+
+# ---- the interpreter lock --------------------------------------------------------------
+
+def test_other_threads_run_during_construction_and_login(fake_broker, cert_fixtures):
+    import threading
+    import time
+
+    ticks, stop = [0], threading.Event()
+
+    def tick():
+        while not stop.is_set():
+            ticks[0] += 1
+            time.sleep(0.005)
+
+    worker = threading.Thread(target=tick)
+    worker.start()
+    try:
+        before = ticks[0]
+        sdk = z.CoreSDK(fake_broker.url)  # includes the pause after connecting
+        during_construction = ticks[0] - before
+        fake_broker.script(LOGIN, Reply(delay=0.5))
+        before = ticks[0]
+        assert login(sdk, cert_fixtures["legacy"]).is_success
+        during_login = ticks[0] - before
+    finally:
+        stop.set()
+        worker.join()
+    assert during_construction >= 20 and during_login >= 20

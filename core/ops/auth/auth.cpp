@@ -62,19 +62,20 @@ connector::Result<std::vector<Account>> login(connector::SdkCore& core,
   core.signing_identity() = *identity;
 
   // First request: the password.
-  connector::Result<json::Value> first;
-  {
+  auto first = [&]() -> connector::Result<json::Value> {
     auto lock = core.lock_connector();
     lock->set_signing_identity(*identity);
     if (!lock->connected()) {
       auto connected = lock->connect();
       if (!connected) return connector::unexpected(std::move(connected).error());
     }
-    first = rpc::call_login_authn(
+    auto reply = rpc::call_login_authn(
         *lock, wire::serialize(vocab::AuthenticatePhase1::make(personal_id, password,
                                                                core.version())));
-  }
-  if (!first) return connector::unexpected(login_error2(first.error()));
+    if (!reply) return connector::unexpected(login_error2(reply.error()));
+    return reply;
+  }();
+  if (!first) return connector::unexpected(std::move(first).error());
   auto first_reply = models::auth::read_account_response(std::move(*first));
   if (!first_reply) return connector::unexpected(SdkError(SdkError::Kind::LoginError));
   report_password_notice(core, first_reply->personal_info);
@@ -91,15 +92,18 @@ connector::Result<std::vector<Account>> login(connector::SdkCore& core,
   }
 
   // Second request: the personal id signed with the certificate's key.
-  connector::Result<json::Value> second;
-  {
+  auto second = [&]() -> connector::Result<json::Value> {
     auto lock = core.lock_connector();
-    second = rpc::call_login_signed_authn(
+    auto reply = rpc::call_login_signed_authn(
         *lock, wire::serialize(vocab::AuthenticatePhase2::make(
                    personal_id, personal_id, id.sign(personal_id), id.serial_text())));
-    if (!second) send_event(core, EventKind{EventKind::Kind::LoginFailed}, "send login failed error");
-  }
-  if (!second) return connector::unexpected(login_error2(second.error()));
+    if (!reply) {
+      send_event(core, EventKind{EventKind::Kind::LoginFailed}, "send login failed error");
+      return connector::unexpected(login_error2(reply.error()));
+    }
+    return reply;
+  }();
+  if (!second) return connector::unexpected(std::move(second).error());
 
   core.personal_info() = first_reply->personal_info;
   auto second_reply = models::auth::read_account_response(std::move(*second));
@@ -109,7 +113,8 @@ connector::Result<std::vector<Account>> login(connector::SdkCore& core,
 
   // The session begins only with a usable account.
   core.session_alive().store(true);
-  core.set_login_clerk(vocab::kLoginClerk);
+  core.stock_common().clerk = vocab::kLoginClerk;
+  core.futopt_common().clerk = vocab::kLoginClerk;
   send_event(core, EventKind{EventKind::Kind::LoggedIn}, "send ws connected info error");
   return std::move(*accounts);
 }
