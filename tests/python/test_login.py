@@ -7,6 +7,7 @@ import json
 import pathlib
 import socket
 import textwrap
+import time
 
 import pytest
 from cryptography.hazmat.primitives import serialization
@@ -225,6 +226,7 @@ def test_login_arguments(sdk, cert_fixtures):
     ("missing_file", "The cert file location my be wrong ", 0),
     ("not_pkcs12", "Cert file read error", 0),
     ("id_mismatch", "Cert Subject and ID error", 0),
+    ("ec_key_first", "Private Key Error", 0),
     ("expired", "Cert Expired", 1),
     ("id_outside_cn", "Cert Subject and ID error", 1),
 ])
@@ -351,6 +353,7 @@ def test_login_after_the_server_closed_the_connection(sdk, fake_broker, cert_fix
         result = login(sdk, fx)
         if result.is_success:
             break
+        time.sleep(0.1)
     assert result.is_success, result.message
     assert fake_broker.frames(LOGIN)[-1].connection == 2
 
@@ -402,6 +405,8 @@ def test_log_files_hold_the_login_and_no_secret(fake_broker, cert_fixtures, tmp_
     def has(lines, text):
         return any(text in line for line in lines)
 
+    assert has(program, "INFO sdk_core::transport::websocket_connection] "
+                        f"Successfully connected to WebSocket: {fake_broker.url}")
     assert has(program, "INFO client] [login] personal_id=A123456789")
     assert has(program, "INFO client] this account require 2fa")
     assert has(program, "INFO client] [logout] user manually logout")
@@ -427,7 +432,6 @@ def test_log_files_hold_the_login_and_no_secret(fake_broker, cert_fixtures, tmp_
 
 def test_other_threads_run_during_construction_and_login(fake_broker, cert_fixtures):
     import threading
-    import time
 
     ticks, stop = [0], threading.Event()
 
