@@ -89,6 +89,15 @@ def test_construction_connects_and_hands_out_sub_objects(fake_broker):
     assert not hasattr(z, "Stock") and list(z.__all__).index("CoreSDK") == 0
 
 
+def test_without_url_the_deployed_endpoint_is_used(fake_broker, monkeypatch):
+    monkeypatch.setenv("ZELTO_TRADING_URL", fake_broker.url)
+    a, b = z.CoreSDK(), z.CoreSDK(None)
+    fake_broker.wait_connections(2)
+    assert fake_broker.handshakes() == ["/TASP/XCPXWS", "/TASP/XCPXWS"]
+    del a, b
+    gc.collect()
+
+
 def test_sub_object_keeps_the_connection_after_core_sdk_goes(fake_broker):
     sdk = z.CoreSDK(fake_broker.url)
     fake_broker.wait_connections(1)
