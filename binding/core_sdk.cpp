@@ -76,10 +76,21 @@ PyObject* core_sdk_new(PyTypeObject* tp, PyObject* args, PyObject* kwargs) {
     }
     auto shared = std::make_shared<SharedSdk>();
     shared->core = std::move(*core);
-    CoreSdk value{shared, shared, shared, shared, shared,
-                  std::make_shared<connector::SdkEventReceiver>(std::move(receiver))};
+    // At interpreter exit the connection is stopped, whoever still holds the core.
+    shared->on_exit = ExitAction::add([weak = std::weak_ptr<SharedSdk>(shared)] {
+      if (auto live = weak.lock()) live->core->shutdown_for_exit();
+    });
+    auto callbacks = start_sdk_callbacks(std::move(receiver));
+    if (!callbacks) {
+      GilRelease unlocked;  // the core goes with its last handle
+      shared.reset();
+      return nullptr;
+    }
+    CoreSdk value{shared, shared, shared, shared, shared, std::move(*callbacks)};
+    shared.reset();
     PyObject* obj = py::wrap_into(tp, std::move(value));
     if (obj == nullptr) {
+      value.callbacks.release();
       GilRelease unlocked;  // the core goes with its last handle
       value = CoreSdk{};
     }
@@ -87,7 +98,12 @@ PyObject* core_sdk_new(PyTypeObject* tp, PyObject* args, PyObject* kwargs) {
   });
 }
 
-void core_sdk_release(PyObject* self) { release_outside_gil<CoreSdk>(self); }
+// The callback thread is stopped (and the slots let go) with the interpreter
+// lock held; the core handles go without it.
+void core_sdk_release(PyObject* self) {
+  py::record_of<CoreSdk>(self).callbacks.release();
+  release_outside_gil<CoreSdk>(self);
+}
 
 template <class Sub, SdkHandle CoreSdk::*Field, py::ClassCell* Cell>
 PyObject* sub_object(PyObject* self, void*) {
@@ -160,6 +176,9 @@ py::ClassDescription describe() {
       {"logout", reinterpret_cast<void*>(&logout), METH_NOARGS, &logout_sig, ""},
       py::method("login", &login, login_sig, kLoginDoc),
   };
+  for (const py::MethodDescription& m : callback_setters<CoreSdk, &CoreSdk::callbacks>()) {
+    d.methods.push_back(m);
+  }
   return d;
 }
 

@@ -6,9 +6,10 @@
 // new object holding one more reference to the same core.
 #include <memory>
 
+#include "binding/callback.h"
 #include "binding/py/convert.h"
+#include "binding/sdk_callbacks.h"
 #include "binding/sdk_handle.h"
-#include "core/connector/sdk_event.h"
 
 namespace zelto::binding {
 
@@ -18,8 +19,9 @@ struct CoreSdk {
   SdkHandle accounting;
   SdkHandle futopt;
   SdkHandle futopt_accounting;
-  // The receiving end of the SDK event channel, read by the callback thread.
-  std::shared_ptr<connector::SdkEventReceiver> events;
+  // The slots and the callback thread reading the SDK event channel; released
+  // with the interpreter lock held before the rest of the record goes.
+  SdkCallbacks callbacks;
 };
 
 extern py::ClassCell core_sdk_class;

@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "binding/callback.h"
 #include "binding/py/python.h"
 #include "binding/py/type_builder.h"
 #include "core/connector/sdk_core.h"
@@ -22,6 +23,8 @@ namespace zelto::binding {
 struct SharedSdk {
   std::mutex mutex;
   std::unique_ptr<connector::SdkCore> core;
+  // Stops the core's connection at interpreter exit (binding/callback.h).
+  ExitAction on_exit;
 };
 using SdkHandle = std::shared_ptr<SharedSdk>;
 

@@ -1,0 +1,285 @@
+"""CoreSDK's callbacks end to end against the fake broker: the seven setters,
+connection events, pushed stock reports, the callback thread's lifetime and the
+interpreter's exit with an open connection."""
+import gc
+import os
+import pathlib
+import queue
+import textwrap
+import threading
+import time
+import weakref
+
+import pytest
+
+import _zelto_kiv as z
+from conftest import run_python
+
+SETTERS = ["set_on_order", "set_on_order_changed", "set_on_filled", "set_on_futopt_order",
+           "set_on_order_futopt_changed", "set_on_futopt_filled", "set_on_event"]
+
+
+def callback_threads():
+    """The callback threads of this process, by their thread name."""
+    n = 0
+    for task in pathlib.Path("/proc/self/task").iterdir():
+        try:
+            n += (task / "comm").read_text().strip() == "zelto_callback"
+        except OSError:
+            pass
+    return n
+
+
+def wait_for(pred, timeout=5.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if pred():
+            return True
+        time.sleep(0.01)
+    return pred()
+
+
+class Events:
+    """An on_event callable that queues (code, text)."""
+
+    def __init__(self):
+        self.q = queue.Queue()
+
+    def __call__(self, code, text):
+        self.q.put((code, text))
+
+    def next(self, timeout=10.0):
+        return self.q.get(timeout=timeout)
+
+    def next_after_construction(self, timeout=10.0):
+        """The next event after the construction's ("100", "connected"), which
+        arrives first only when the callable was set before the callback thread
+        took it off the channel."""
+        e = self.next(timeout)
+        return self.next(timeout) if e == ("100", "connected") else e
+
+    def quiet(self, seconds=0.3):
+        time.sleep(seconds)
+        return self.q.empty()
+
+
+def login(sdk, fx):
+    result = sdk.login(fx.personal_id, "pw", str(fx.path))
+    assert result.is_success, result.message
+    return result
+
+
+@pytest.fixture
+def sdk(fake_broker):
+    s = z.CoreSDK(fake_broker.url)
+    fake_broker.wait_connections(1)
+    yield s
+    del s
+    gc.collect()
+
+
+# ---- the setters -------------------------------------------------------------------
+
+def test_setters_take_one_callback_and_return_none(sdk):
+    for name in SETTERS:
+        method = getattr(z.CoreSDK, name)
+        assert method.__text_signature__ == "($self, callback)"
+        assert method.__doc__ is None
+        assert getattr(sdk, name)(lambda a, b: None) is None
+        assert getattr(sdk, name)(callback=None) is None
+        assert getattr(sdk, name)(42) is None  # anything is stored, callable or not
+    with pytest.raises(TypeError, match=r"^CoreSDK.set_on_order\(\) missing 1 required"):
+        sdk.set_on_order()
+    with pytest.raises(TypeError, match=r"^CoreSDK.set_on_event\(\) takes 1 positional"):
+        sdk.set_on_event(1, 2)
+
+
+# ---- connection events ----------------------------------------------------------------
+
+def test_login_and_logout_events(sdk, cert_fixtures):
+    events = Events()
+    sdk.set_on_event(events)
+    login(sdk, cert_fixtures["legacy"])
+    assert events.next_after_construction() == ("200", "logged in")
+    assert sdk.logout() is True
+    # The logout attempt only changes the login state; the user sees the manual disconnect.
+    assert events.next() == ("302", "manual disconnect")
+    login(sdk, cert_fixtures["legacy"])  # connects anew
+    assert [events.next(), events.next()] == [("100", "connected"), ("200", "logged in")]
+    assert events.quiet()
+
+
+@pytest.mark.parametrize("end", ["close_all", "reset_all"])
+def test_server_end_gives_disconnect(sdk, fake_broker, cert_fixtures, end):
+    events = Events()
+    sdk.set_on_event(events)
+    login(sdk, cert_fixtures["legacy"])
+    assert events.next_after_construction() == ("200", "logged in")
+    getattr(fake_broker, end)()
+    assert events.next() == ("300", "disconnect")
+    assert events.quiet()
+
+
+def test_withheld_pongs_give_two_pong_missed_then_disconnect(make_broker, monkeypatch):
+    # One slow case (about a minute): the heartbeat's own 5 s + 25 s cycle. The
+    # ping sent as the connection opens is never counted as missed, so the
+    # misses come about 35 s and 65 s after construction.
+    broker = make_broker()
+    monkeypatch.setenv("SSL_CERT_FILE", str(broker.ca_path))
+    broker.withhold_pongs()
+    sdk = z.CoreSDK(broker.url)
+    events = Events()
+    sdk.set_on_event(events)
+    assert events.next_after_construction(45) == ("301", "pong missed")
+    assert events.next(40) == ("301", "pong missed")
+    assert events.next(10) == ("300", "disconnect")
+
+
+def test_a_raising_callable_prints_nothing_and_the_next_event_arrives(sdk, cert_fixtures,
+                                                                     capfd):
+    seen = []
+
+    def failing(code, text):
+        seen.append(code)
+        raise RuntimeError("callback failed")
+
+    sdk.set_on_event(failing)
+    login(sdk, cert_fixtures["legacy"])
+    sdk.logout()
+    login(sdk, cert_fixtures["legacy"])
+    assert wait_for(lambda: seen[-4:] == ["200", "302", "100", "200"])
+    assert capfd.readouterr() == ("", "")
+
+
+def test_setter_inside_a_callback_and_from_another_thread(sdk, cert_fixtures):
+    login(sdk, cert_fixtures["legacy"])
+    later = Events()
+    in_call = threading.Event()
+    swapped = threading.Event()
+
+    def first(code, text):
+        # Another Python thread replaces this callable while it runs; then this
+        # call replaces it again itself.
+        in_call.set()
+        assert swapped.wait(5)
+        sdk.set_on_event(later)
+
+    sdk.set_on_event(first)
+    t = threading.Thread(target=lambda: (in_call.wait(5), sdk.set_on_event(first),
+                                         swapped.set()))
+    t.start()
+    sdk.logout()  # "302" goes to first
+    t.join(5)
+    assert swapped.is_set()
+    login(sdk, cert_fixtures["legacy"])
+    assert [later.next(), later.next()] == [("100", "connected"), ("200", "logged in")]
+
+
+def test_callbacks_run_while_another_thread_waits_in_the_sdk(sdk, fake_broker, cert_fixtures):
+    # After a logout the login connects anew; its reply is held back, and the
+    # connection event is delivered while the login still waits.
+    from fake_broker import Reply
+    events = Events()
+    sdk.set_on_event(events)
+    login(sdk, cert_fixtures["legacy"])
+    sdk.logout()
+    while events.next() != ("302", "manual disconnect"):
+        pass
+    fake_broker.script("AthMFAAUTHN", Reply(delay=1.5), once=True)
+    done = threading.Event()
+    t = threading.Thread(target=lambda: (login(sdk, cert_fixtures["legacy"]), done.set()))
+    t.start()
+    assert events.next() == ("100", "connected")
+    assert not done.is_set()
+    t.join(15)
+    assert done.is_set()
+    assert events.next() == ("200", "logged in")
+
+
+# ---- the thread's lifetime ---------------------------------------------------------
+
+def test_del_sdk_stops_the_thread_and_releases_the_callables(fake_broker):
+    assert wait_for(lambda: callback_threads() == 0)
+    sdk = z.CoreSDK(fake_broker.url)
+    events = Events()
+    ref = weakref.ref(events)
+    sdk.set_on_event(events)
+    assert wait_for(lambda: callback_threads() == 1)
+    del sdk, events
+    assert wait_for(lambda: callback_threads() == 0, 2)
+    gc.collect()
+    assert ref() is None
+
+
+def test_a_sub_object_keeps_the_connection_after_the_sdk_is_gone(fake_broker):
+    assert wait_for(lambda: callback_threads() == 0)
+    sdk = z.CoreSDK(fake_broker.url)
+    fake_broker.wait_connections(1)
+    stock = sdk.stock
+    del sdk
+    assert wait_for(lambda: callback_threads() == 0, 2)
+    time.sleep(0.2)
+    assert fake_broker.connection_count() == 1
+    del stock
+    fake_broker.wait_connections(0)
+
+
+# ---- interpreter exit -------------------------------------------------------------------
+
+def run_script(tmp_path, broker, fx, body, timeout=30):
+    code = textwrap.dedent(f"""
+        import sys, threading, time
+        import _zelto_kiv as z
+        sdk = z.CoreSDK({broker.url!r})
+        r = sdk.login({fx.personal_id!r}, "pw", {str(fx.path)!r})
+        assert r.is_success, r.message
+    """) + textwrap.dedent(body)
+    start = time.monotonic()
+    proc = run_python(code, cwd=tmp_path, env={"SSL_CERT_FILE": str(broker.ca_path)},
+                      timeout=timeout)
+    return proc, time.monotonic() - start
+
+
+def program_log_messages(directory):
+    import base64
+    out = []
+    for f in sorted((directory / "log").glob("program.log.*")):
+        out += [base64.b64decode(line).decode().split("] ", 1)[1]
+                for line in f.read_text().splitlines()]
+    return out
+
+
+# What the exit leaves in the log once every thread of the SDK has stopped.
+STOPPED = {"====stop callback loop====",
+           "Shutting down message handling loop, send event to handler",
+           "====stop event listener===="}
+
+
+def test_exit_with_an_open_connection_and_callbacks_set(tmp_path, fake_broker, cert_fixtures):
+    proc, elapsed = run_script(tmp_path, fake_broker, cert_fixtures["legacy"], """
+        for name in %r:
+            getattr(sdk, name)(lambda a, b: None)
+        stock = sdk.stock  # a second holder of the core
+        print("ready", flush=True)
+    """ % SETTERS)
+    assert (proc.returncode, proc.stdout, proc.stderr) == (0, "ready\n", "")
+    assert elapsed < 8
+    assert STOPPED <= set(program_log_messages(tmp_path))
+    fake_broker.wait_connections(0)
+
+
+def test_exit_from_inside_a_callback_run(tmp_path, fake_broker, cert_fixtures):
+    # The main thread ends while a callback is still running: the exit lets it
+    # finish, and the callback's own SDK call is answered, not left hanging.
+    proc, elapsed = run_script(tmp_path, fake_broker, cert_fixtures["legacy"], """
+        started = threading.Event()
+        def slow(code, text):
+            started.set()
+            time.sleep(0.5)
+            print("callback finished", sdk.logout(), flush=True)
+        sdk.set_on_event(slow)
+        sdk.logout()
+        started.wait(5)
+    """)
+    assert (proc.returncode, proc.stdout, proc.stderr) == (0, "callback finished True\n", "")
+    assert elapsed < 8
