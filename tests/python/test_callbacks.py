@@ -283,3 +283,117 @@ def test_exit_from_inside_a_callback_run(tmp_path, fake_broker, cert_fixtures):
     """)
     assert (proc.returncode, proc.stdout, proc.stderr) == (0, "callback finished True\n", "")
     assert elapsed < 8
+
+
+# ---- pushed stock reports ---------------------------------------------------------------
+
+from conftest import ROOT  # noqa: E402
+from fake_broker import frames  # noqa: E402
+
+needs_records = pytest.mark.skipif(
+    not (ROOT / "binding" / "classes" / "stock_records.h").exists(),
+    reason="the stock record classes are not in this tree yet")
+
+ORDER = {
+    "_oxtp": 0, "domn": 1, "date": "20240501", "lino": 0, "sess": None, "txse": "00001",
+    "comp": 6460, "sett": "9801234", "comm": "A0001", "asty": 1, "mark": None, "symb": "2330",
+    "losh": 1, "txpt": 0, "txpr": 580.0, "txsh": 1000, "txcn": 0, "txst": 0, "ttst": 10,
+    "txtr": 0, "ttpt": 0, "txvp": 580.0, "txun": 1000, "txvs": 1000, "txex": 0, "txem": 0,
+    "ttov": 1000, "ttor": 580.0, "clor": None, "tttm": "093000", "txtm": "093000",
+    "ttec": None, "txec": None,
+}
+FILL = {"date": "20240501", "comp": 6460, "sett": "9801234", "comm": "A0001", "symb": "2330",
+        "losh": 1, "txtr": 0, "txse": "00001", "fxse": "F00001", "agpr": 580.0, "agsh": 1000,
+        "fxpr": 580.0, "fxtm": "093001", "clor": None, "domn": 1}
+NOTICE_9090 = "交易所穩定價格機制啟動，剩餘口數已取消"
+
+
+class Slots:
+    """One recording callable per setter: (setter, first, second)."""
+
+    def __init__(self, sdk):
+        self.q = queue.Queue()
+        for name in SETTERS:
+            getattr(sdk, name)(lambda a, b, name=name: self.q.put((name, a, b)))
+
+    def next(self, timeout=10.0):
+        return self.q.get(timeout=timeout)
+
+
+@pytest.fixture
+def session(sdk, fake_broker, cert_fixtures):
+    login(sdk, cert_fixtures["legacy"])
+    slots = Slots(sdk)
+    time.sleep(0.3)  # the login's own events go by
+    while not slots.q.empty():
+        slots.q.get()
+    return slots
+
+
+@needs_records
+@pytest.mark.parametrize("extra, text", [
+    ({}, None),
+    ({"txen": "E01", "txec": "bad price"}, "[E01]bad price"),
+    ({"tten": "T02", "ttec": "rejected"}, "[T02]rejected"),
+    ({"txen": "E03"}, "[E03]"),
+    ({"ttck": "9090", "txen": "E04", "txec": "ignored"}, NOTICE_9090),
+], ids=["plain", "txen-txec", "tten-ttec", "code-only", "9090"])
+def test_order_reports_reach_on_order_with_their_text(session, fake_broker, extra, text):
+    fake_broker.push_order(dict(ORDER, **extra), account="9801234")
+    name, first, record = session.next()
+    assert (name, first) == ("set_on_order", text)
+    assert type(record).__name__ == "OrderResult" and record.seq_no == "00001"
+
+
+@needs_records
+def test_each_kind_goes_to_its_own_callable_in_order(session, fake_broker):
+    fake_broker.push_order(dict(ORDER, _oxtp=15, txse="00002"), account="9801234")
+    fake_broker.push_fill(FILL, account="9801234")
+    # Futures/options reports are not handed to Python yet: logged and dropped.
+    fake_broker.push_order(dict(ORDER, domn=2, txse="00003"), account="8801234")
+    fake_broker.push_order(dict(ORDER, txse="00004"), account="9801234")
+    got = [session.next() for _ in range(3)]
+    assert [(n, a) for n, a, _ in got] == [("set_on_order_changed", None),
+                                          ("set_on_filled", None), ("set_on_order", None)]
+    assert got[0][2].seq_no == "00002" and got[2][2].seq_no == "00004"
+    assert type(got[1][2]).__name__ == "FilledData" and got[1][2].filled_qty == 1000
+    assert session.q.empty()
+
+
+@needs_records
+def test_every_delivery_is_a_new_object(session, fake_broker):
+    fake_broker.push_order(ORDER, account="9801234")
+    fake_broker.push_order(ORDER, account="9801234")
+    first, second = session.next()[2], session.next()[2]
+    assert first is not second and first.seq_no == second.seq_no
+    first.seq_no = "changed"  # a kept record is the callable's own
+    assert second.seq_no == "00001"
+
+
+@needs_records
+def test_exit_while_reports_are_arriving(tmp_path, fake_broker, cert_fixtures):
+    stop = threading.Event()
+
+    def feed():
+        n = 0
+        while not stop.is_set():
+            fake_broker.push_order(dict(ORDER, txse=f"{n:05d}"), account="9801234")
+            n += 1
+            time.sleep(0.001)
+
+    feeder = threading.Thread(target=feed)
+    feeder.start()
+    try:
+        proc, elapsed = run_script(tmp_path, fake_broker, cert_fixtures["legacy"], """
+            seen = []
+            sdk.set_on_order(lambda text, r: seen.append(r.seq_no))
+            while len(seen) < 200:
+                time.sleep(0.01)
+            print("flowing", flush=True)
+        """)
+    finally:
+        stop.set()
+        feeder.join()
+    assert (proc.returncode, proc.stdout, proc.stderr) == (0, "flowing\n", "")
+    assert elapsed < 15
+    assert STOPPED <= set(program_log_messages(tmp_path))
