@@ -6,6 +6,7 @@
 
 #include <uriparser/Uri.h>
 
+#include "core/connector/live_connections.h"
 #include "core/log/log.h"
 
 namespace zelto::connector {
@@ -41,6 +42,7 @@ void run_event_listener(ListenerContext ctx) {
       ZLOG_INFO(kTarget, "error: {}", "RecvError");
       return;
     }
+    if (item->wake) continue;  // only to look at the stop flag again
     EventKind& event = item->event;
     switch (event.kind) {
       case EventKind::Kind::LoggedIn:
@@ -145,12 +147,25 @@ Result<std::unique_ptr<SdkCore>> SdkCore::create(std::string version, std::strin
                            core->session_alive_, connector->current_link_number(),
                            options.listener_pause};
   try {
-    std::thread(run_event_listener, std::move(listener)).detach();
+    std::thread([ticket = ThreadTicket(), listener = std::move(listener)]() mutable {
+      run_event_listener(std::move(listener));
+    }).detach();
   } catch (const std::system_error& e) {
     return unexpected(Error::message(std::string("cannot start the event listener: ") +
                                      e.what()));
   }
 
+  // The exit hook's stop: the listener ends at once, whatever it waits for.
+  core->listener_control_ = std::make_shared<ListenerControl>(
+      ListenerControl{core->listener_stop_, internal_sender});
+  register_stoppable(core->listener_control_,
+                     [weak = std::weak_ptr<ListenerControl>(core->listener_control_)] {
+                       if (auto control = weak.lock()) {
+                         control->stop->store(true);
+                         (void)control->wake.send(InternalEvent{{EventKind::Kind::Error}, 0,
+                                                                false, true});
+                       }
+                     });
   core->connector_ = std::move(connector);
   core->internal_events_ = std::move(internal_sender);
   core->version_ = std::move(version);

@@ -104,6 +104,12 @@ class SdkCore {
   cert::IdentityRef signing_identity_;
   std::string version_;
   std::shared_ptr<std::atomic<bool>> listener_stop_;
+  // What stopping every connection of the process needs to end the listener.
+  struct ListenerControl {
+    std::shared_ptr<std::atomic<bool>> stop;
+    InternalEventSender wake;
+  };
+  std::shared_ptr<ListenerControl> listener_control_;
 };
 
 // Parses and normalises an endpoint URL ("wss://host[:port]/path" or ws://);

@@ -42,6 +42,8 @@ struct InternalEvent {
   std::uint64_t link = 0;
   // Disconnect only: that connection was ended by the connector's stop.
   bool stopped = false;
+  // Carries no event: it only wakes the listener to look at its stop flag.
+  bool wake = false;
 };
 using InternalEventSender = util::Sender<InternalEvent>;
 using InternalEventReceiver = util::Receiver<InternalEvent>;

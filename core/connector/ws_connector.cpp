@@ -4,12 +4,21 @@
 #include <thread>
 #include <utility>
 
+#include "core/connector/live_connections.h"
 #include "core/log/log.h"
 
 namespace zelto::connector {
 
 namespace {
 constexpr std::string_view kTarget = "sdk_core::zelto::ws_connector";
+
+// Ends a connection on purpose: it counts as disconnected at once and its
+// closing handshake starts; its incoming-message thread ends with the read loop.
+void stop_link(Link& link) {
+  link.stopped.store(true);
+  link.alive.store(false);
+  link.ws->shutdown();
+}
 }
 
 WsConnector::WsConnector(ConnectorSettings settings) : settings_(std::move(settings)) {}
@@ -29,6 +38,9 @@ Result<void> WsConnector::connect() {
   if (!ws) return unexpected(std::move(ws).error());
 
   auto link = std::make_shared<Link>(++links_made_, std::move(*ws));
+  register_stoppable(link, [weak = std::weak_ptr<Link>(link)] {
+    if (auto l = weak.lock()) stop_link(*l);
+  });
 
   if (!settings_.internal_events.send(InternalEvent{EventKind{EventKind::Kind::Connected}})) {
     ZLOG_ERROR(kTarget, "send ws connected info error");
@@ -36,11 +48,7 @@ Result<void> WsConnector::connect() {
 
   // One connection at a time: a previous one still open is ended as by stop.
   // Its incoming-message thread also sees its control channel released.
-  if (link_ && link_->alive.load()) {
-    link_->stopped.store(true);
-    link_->alive.store(false);
-    link_->ws->shutdown();
-  }
+  if (link_ && link_->alive.load()) stop_link(*link_);
   link_ = link;
   current_link_->store(link->number);
   {
@@ -57,7 +65,9 @@ Result<void> WsConnector::connect() {
                           settings_.sdk_id,            settings_.timeout,
                           link,                        settings_.converter};
   try {
-    std::thread(handle_incoming_messages, std::move(context)).detach();
+    std::thread([ticket = ThreadTicket(), context = std::move(context)]() mutable {
+      handle_incoming_messages(std::move(context));
+    }).detach();
   } catch (const std::system_error& e) {
     // No thread: the connection cannot be served, so it is ended here.
     ZLOG_ERROR(kTarget, "cannot start the incoming-message thread: {}", e.what());
@@ -70,11 +80,7 @@ Result<void> WsConnector::connect() {
 }
 
 void WsConnector::stop() {
-  if (link_) {
-    link_->stopped.store(true);
-    link_->alive.store(false);
-    link_->ws->shutdown();
-  }
+  if (link_) stop_link(*link_);
   std::lock_guard lock(control_mutex_);
   if (!control_sender_) return;
   // Fails at once when the incoming-message thread has already ended.

@@ -28,6 +28,7 @@
 #include <thread>
 #include <utility>
 
+#include "core/connector/live_connections.h"
 #include "core/json/secret_mask.h"
 #include "core/log/log.h"
 #include "core/util/debug_text.h"
@@ -350,12 +351,14 @@ class LiveSession final : public WebSocketConnection::Session,
       }
     });
     try {
-      std::thread([self = this->shared_from_this()] {
+      std::thread([self = this->shared_from_this(), ticket = connector::ThreadTicket()]() mutable {
         // The read loop starts first, then the heartbeat; both on this thread.
         ZLOG_TRACE(kTarget, "Starting msg dispatching loop");
         self->read_next();
         self->heartbeat_cycle();
         self->run();
+        // The session may go with this last reference: still within the ticket.
+        self.reset();
       }).detach();
     } catch (const std::exception& e) {
       // Nothing was started: the stream and its senders go with this session.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/cert/signing_identity.h"
+#include "core/connector/live_connections.h"
 #include "core/connector/push_converter.h"
 #include "core/connector/sdk_core.h"
 #include "core/log/log.h"
@@ -491,6 +492,8 @@ TEST_F(Connector, SecretsNeverReachTheLog) {
   // The broker got the real values.
   const auto sent = frames(4);
   EXPECT_EQ(sent[0]["payload"]["auin"], "pw-SECRET-1");
+  // The connection's threads log until they end: the outputs go only after them.
+  EXPECT_TRUE(connector::wait_for_connection_threads(30s));
   const auto lines = program_lines(dir);
   log::reset_logging_for_tests();
   std::filesystem::remove_all(tmpl);
