@@ -513,6 +513,8 @@ TEST_F(Connector, SecretsNeverReachTheLog) {
   // The broker got the real values.
   const auto sent = frames(4);
   EXPECT_EQ(sent[0]["payload"]["auin"], "pw-SECRET-1");
+  // The connection's threads log until they end: the outputs go only after them.
+  EXPECT_TRUE(util::wait_for_core_threads(30s));
   const auto lines = program_lines(dir);
   log::reset_logging_for_tests();
   std::filesystem::remove_all(tmpl);

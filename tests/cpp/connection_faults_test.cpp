@@ -1,0 +1,318 @@
+// The connection layer when connections end at awkward moments: during
+// registration and sending, during waits, during logout, while a new
+// connection opens, and when the process stops every connection at exit.
+// Every waiter must end, no event may be lost or repeated, nothing may hang.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "core/connector/sdk_core.h"
+#include "core/ops/auth/auth.h"
+#include "core/rpc/catalogue.h"
+#include "core/util/thread_census.h"
+#include "tests/cpp/fake_broker_process.h"
+
+namespace zelto {
+namespace {
+
+using namespace std::chrono_literals;
+using connector::EventKind;
+using connector::SdkCore;
+using connector::SdkEvent;
+using connector::SdkEventKind;
+using nlohmann::json;
+
+constexpr std::string_view kClosedText =
+    "Unable to make method calls because underlying connection is closed";
+constexpr transport::WaitLimits kLongWait{std::chrono::seconds(30)};
+
+// Order reports become events with their text only (no record is read).
+connector::PushConverter text_only_converter() {
+  return [](connector::PushKind, std::optional<std::string> text,
+            json) -> connector::Result<SdkEvent> {
+    return SdkEvent::order(std::move(text), nullptr);
+  };
+}
+
+class ConnectionFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    broker_ = testing::FakeBroker::start(why, "bare");
+    if (!broker_) GTEST_SKIP() << why;
+    setenv("SSL_CERT_FILE", broker_->ca().c_str(), 1);
+  }
+
+  // A core whose events go to `events`; the "connected" event is taken.
+  std::unique_ptr<SdkCore> make_core(connector::SdkEventReceiver& events,
+                                     transport::HeartbeatTiming heartbeat = {}) {
+    auto [sender, receiver] = util::make_channel<SdkEvent>();
+    events = std::move(receiver);
+    connector::SdkCoreOptions options;
+    options.converter = text_only_converter();
+    options.settle_pause = 20ms;
+    options.heartbeat = heartbeat;
+    auto core = SdkCore::create("2.1.1", broker_->url(), std::move(sender), std::move(options));
+    EXPECT_TRUE(core.has_value()) << (core ? "" : core.error().display());
+    if (!core) return nullptr;
+    EXPECT_EQ(next_code(events), "100");
+    return std::move(*core);
+  }
+  std::unique_ptr<SdkCore> make_core() { return make_core(events_); }
+
+  static std::optional<SdkEvent> next_event(connector::SdkEventReceiver& events,
+                                            std::chrono::milliseconds wait = 20s) {
+    std::optional<SdkEvent> e;
+    events.recv_for(wait, e);
+    return e;
+  }
+  // The code of the next status event; "<none>" or "<record>" otherwise.
+  static std::string next_code(connector::SdkEventReceiver& events,
+                               std::chrono::milliseconds wait = 20s) {
+    auto e = next_event(events, wait);
+    if (!e) return "<none>";
+    if (e->kind() != SdkEventKind::StatusEvent) return "<record>";
+    return std::get<EventKind>(e->value()).code_text();
+  }
+  std::string next_code(std::chrono::milliseconds wait = 20s) { return next_code(events_, wait); }
+
+  json cmd(json c) {
+    auto answer = broker_->command(c);
+    EXPECT_FALSE(answer.contains("error")) << answer.dump();
+    return answer;
+  }
+  void frames(std::size_t count) {
+    cmd({{"cmd", "frames"}, {"count", count}, {"timeout", 20}});
+  }
+
+  static json ok_body(const std::string& oprn) {
+    return {{"TASystem", {{"oprn", oprn}}},
+            {"TAStatus",
+             {{"date", "20240501"}, {"time", "093015000"}, {"code", 0}, {"count", 0},
+              {"cause", nullptr}, {"erro", "0"}}}};
+  }
+
+  std::unique_ptr<testing::FakeBroker> broker_;
+  connector::SdkEventReceiver events_;
+};
+
+TEST_F(ConnectionFaults, PushesBeforeTheEndAllArriveInOrderThenOneDisconnect) {
+  auto core = make_core();
+  ASSERT_TRUE(core);
+  constexpr int kPushes = 60;
+  for (int i = 0; i < kPushes; ++i) {
+    cmd({{"cmd", "push"},
+         {"text", json{{"_c", "notify"}, {"_t", "push.XBFTXORD"}, {"U", ""}}.dump() +
+                      json{{"_oxtp", 0}, {"domn", 1}, {"txen", std::to_string(i)}}.dump()}});
+  }
+  cmd({{"cmd", "close"}});
+  for (int i = 0; i < kPushes; ++i) {
+    auto e = next_event(events_);
+    ASSERT_TRUE(e.has_value()) << "push " << i << " lost";
+    ASSERT_EQ(e->kind(), SdkEventKind::OrderEvent) << "push " << i;
+    EXPECT_EQ(std::get<0>(e->value()).text, "[" + std::to_string(i) + "]");
+  }
+  EXPECT_EQ(next_code(), "300");
+  EXPECT_EQ(next_code(300ms), "<none>") << "nothing after the one disconnect";
+}
+
+// Calls registered and sent while the connection ends: whichever side of the
+// end a call falls on, it is refused or its wait ends with ConnectionClosed.
+TEST_F(ConnectionFaults, CallsRacingTheEndAllFinishWithConnectionClosed) {
+  for (const char* how : {"reset", "close", "reset", "close"}) {
+    SCOPED_TRACE(how);
+    auto core = make_core();
+    ASSERT_TRUE(core);
+    cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"none", true}});
+    std::atomic<int> sent{0};
+    auto caller = std::async(std::launch::async, [&] {
+      std::vector<rpc::PendingReply> pending;
+      std::optional<connector::Error> refused;
+      for (int i = 0; i < 20000 && !refused; ++i) {
+        auto lock = core->lock_connector();
+        auto p = rpc::send_place_order(*lock, json::object());
+        if (p) {
+          pending.push_back(std::move(*p));
+          ++sent;
+        } else {
+          refused = p.error();
+        }
+      }
+      return std::make_pair(std::move(pending), refused);
+    });
+    frames(20);
+    cmd({{"cmd", how}});
+    ASSERT_EQ(caller.wait_for(60s), std::future_status::ready) << "the caller hangs";
+    auto [pending, refused] = caller.get();
+    ASSERT_TRUE(refused.has_value()) << "calls went on after the end";
+    // Refused before sending (the connection counts as closed) or by the send itself.
+    const std::string why = refused->display();
+    EXPECT_TRUE(why == kClosedText || why.rfind("WebSocket error: ", 0) == 0) << why;
+    for (auto& p : pending) {
+      auto r = rpc::await_reply(p, kLongWait);
+      ASSERT_FALSE(r.has_value());
+      EXPECT_EQ(r.error().display(), kClosedText);
+    }
+    EXPECT_EQ(next_code(), "300");
+    EXPECT_EQ(next_code(200ms), "<none>");
+    core.reset();
+    broker_.reset();
+    SetUp();
+  }
+}
+
+TEST_F(ConnectionFaults, ServerEndDuringAWaitingCallEndsIt) {
+  auto core = make_core();
+  ASSERT_TRUE(core);
+  cmd({{"cmd", "reply"}, {"oprn", "GetXBFTXOrd"}, {"none", true}});
+  auto waiting = std::async(std::launch::async, [&] {
+    auto lock = core->lock_connector();
+    return rpc::call_get_order_results(*lock, json::object());
+  });
+  frames(1);
+  cmd({{"cmd", "reset"}});
+  ASSERT_EQ(waiting.wait_for(30s), std::future_status::ready);
+  auto r = waiting.get();
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().display(), kClosedText);
+  EXPECT_EQ(next_code(), "300");
+}
+
+// The order calls wait without the lock: logout meanwhile ends the wait, the
+// disconnect is a manual one, and logging out again changes nothing.
+TEST_F(ConnectionFaults, LogoutDuringAnOrderWaitEndsItAndLoginConnectsAgain) {
+  auto core = make_core();
+  ASSERT_TRUE(core);
+  cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"none", true}});
+  auto pending = [&] {
+    auto lock = core->lock_connector();
+    return rpc::send_place_order(*lock, json::object());
+  }();
+  ASSERT_TRUE(pending.has_value());
+  auto waiting = std::async(std::launch::async, [&] { return rpc::await_reply(*pending, kLongWait); });
+  frames(1);
+  core->session_alive().store(true);
+  EXPECT_TRUE(ops::logout(*core));
+  ASSERT_EQ(waiting.wait_for(30s), std::future_status::ready);
+  auto r = waiting.get();
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().display(), kClosedText);
+  EXPECT_EQ(next_code(), "302");
+  EXPECT_FALSE(core->session_alive().load());
+  EXPECT_TRUE(ops::logout(*core));
+  EXPECT_EQ(next_code(300ms), "<none>");
+  auto lock = core->lock_connector();
+  ASSERT_TRUE(lock->connect().has_value());
+  EXPECT_EQ(next_code(), "100");
+  cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"body", ok_body("SetXBFTXOrd")}});
+  auto again = rpc::send_place_order(*lock, json::object());
+  lock.unlock();
+  ASSERT_TRUE(again.has_value());
+  EXPECT_TRUE(rpc::await_reply(*again, kLongWait).has_value());
+}
+
+// A new connection opened while the old one is still ending: the old end
+// reports one disconnect and leaves the new connection and its calls alone.
+TEST_F(ConnectionFaults, ConnectingWhileTheOldConnectionEndsLeavesTheNewOneAlone) {
+  auto core = make_core();
+  ASSERT_TRUE(core);
+  for (const char* how : {"close", "reset"}) {
+    SCOPED_TRACE(how);
+    cmd({{"cmd", how}});
+    auto lock = core->lock_connector();
+    ASSERT_TRUE(lock->connect().has_value());
+    std::vector<std::string> codes{next_code(), next_code()};
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes[0], "100");
+    EXPECT_TRUE(codes[1] == "300" || codes[1] == "302") << codes[1];
+    EXPECT_TRUE(lock->connected());
+    auto reply = rpc::call_get_order_results(*lock, json::object());
+    EXPECT_TRUE(reply.has_value()) << reply.error().display();
+  }
+  EXPECT_EQ(next_code(200ms), "<none>");
+}
+
+TEST_F(ConnectionFaults, WithheldPongsEndTheConnectionAndItsCalls) {
+  transport::HeartbeatTiming fast;
+  fast.pong_wait = 1100ms;
+  fast.rest = 100ms;
+  auto core = make_core(events_, fast);
+  ASSERT_TRUE(core);
+  cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"none", true}});
+  auto pending = [&] {
+    auto lock = core->lock_connector();
+    return rpc::send_place_order(*lock, json::object());
+  }();
+  ASSERT_TRUE(pending.has_value());
+  cmd({{"cmd", "withhold_pongs"}, {"on", true}});
+  EXPECT_EQ(next_code(), "301");
+  EXPECT_EQ(next_code(), "301");
+  EXPECT_EQ(next_code(), "300");
+  auto r = rpc::await_reply(*pending, kLongWait);
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().display(), kClosedText);
+  EXPECT_FALSE(core->lock_connector()->connected());
+}
+
+// What the exit hook calls: every connection and listener of the process
+// ends, with calls still waiting (one holding the core's lock), and no
+// connection-layer thread is left running.
+TEST_F(ConnectionFaults, StopAllEndsEveryConnectionItsCallsAndItsThreads) {
+  connector::SdkEventReceiver second_events;
+  auto first = make_core();
+  auto second = make_core(second_events);
+  ASSERT_TRUE(first && second);
+  cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"none", true}});
+  cmd({{"cmd", "reply"}, {"oprn", "GetXBFTXOrd"}, {"none", true}});
+  auto pending = [&] {
+    auto lock = second->lock_connector();
+    return rpc::send_place_order(*lock, json::object());
+  }();
+  ASSERT_TRUE(pending.has_value());
+  auto waiting = std::async(std::launch::async, [&] {
+    auto lock = first->lock_connector();
+    return rpc::call_get_order_results(*lock, json::object());
+  });
+  frames(2);
+  EXPECT_GT(util::live_core_threads(), 0u);
+
+  first->shutdown_for_exit();
+  second->shutdown_for_exit();
+  EXPECT_TRUE(util::wait_for_core_threads(30s));
+  EXPECT_EQ(util::live_core_threads(), 0u);
+  ASSERT_EQ(waiting.wait_for(30s), std::future_status::ready);
+  auto r = waiting.get();
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().display(), kClosedText);
+  auto p = rpc::await_reply(*pending, kLongWait);
+  ASSERT_FALSE(p.has_value());
+  EXPECT_EQ(p.error().display(), kClosedText);
+  {
+    auto lock = first->lock_connector();
+    EXPECT_FALSE(lock->connected());
+    auto refused = rpc::call_get_order_results(*lock, json::object());
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().display(), kClosedText);
+  }
+  // The cores still go as usual afterwards, and a new core works.
+  first.reset();
+  second.reset();
+  cmd({{"cmd", "reply"}, {"oprn", "GetXBFTXOrd"}, {"body", ok_body("GetXBFTXOrd")}});
+  auto third = make_core();
+  ASSERT_TRUE(third);
+  auto lock = third->lock_connector();
+  EXPECT_TRUE(rpc::call_get_order_results(*lock, json::object()).has_value());
+}
+
+}  // namespace
+}  // namespace zelto
