@@ -2,13 +2,19 @@
 
 namespace zelto::vocab {
 
+std::string client_tag(std::string_view version) {
+  std::string tag = "Varnu_" + std::string("Py") + "_API,";
+  tag += version;
+  return tag;
+}
+
 AuthenticatePhase1 AuthenticatePhase1::make(std::string personal_id, std::string password,
                                             std::string version) {
   AuthenticatePhase1 r;
   r.domn = r.mode = r.auca = r.auno = 0;
   r.personal_id = std::move(personal_id);
   r.password = std::move(password);
-  r.version = "Varnu_" + std::string("Py") + "_API," + version;
+  r.version = client_tag(version);
   r.clerk = kLoginClerk;
   r.is_json = 1;
   return r;

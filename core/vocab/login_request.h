@@ -2,11 +2,15 @@
 // The records of the two password-and-certificate login requests.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zelto::vocab {
 
 // The clerk code both login requests carry.
 inline constexpr const char* kLoginClerk = "32800";
+
+// The client tag the login requests carry: "Varnu_Py_API," then the SDK version.
+std::string client_tag(std::string_view version);
 
 // The first, unsigned request. Its printed form never shows the password.
 struct AuthenticatePhase1 {

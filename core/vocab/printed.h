@@ -8,8 +8,10 @@
 //
 // The stock Order prints a present optional value as Some(...); FutOptOrder
 // prints it bare (None when absent, the value alone otherwise).
-// AuthenticatePhase1 never prints its password.
+// AuthenticatePhase1 never prints its password; AuthenticatePhase2 prints its
+// signature masked.
 #include <string>
+#include <string_view>
 
 #include "core/models/auth/account.h"
 #include "core/vocab/futopt_order.h"
@@ -52,12 +54,16 @@ inline auto print_form(const AuthenticatePhase1& r) {
                            member("clerk", r.clerk), member("is_json", r.is_json));
 }
 
+// The signature is a login secret: it prints masked, never as it is.
+inline constexpr const char* kMaskedSecret = "***";
+
 inline auto print_form(const AuthenticatePhase2& r) {
   using wire::member;
   return wire::record_form("AuthenticatePhase2", member("domn", r.domn), member("mode", r.mode),
                            member("auca", r.auca), member("personal_id", r.personal_id),
                            member("auno", r.auno), member("plaintext", r.plaintext),
-                           member("signature", r.signature), member("clerk", r.clerk),
+                           member("signature", std::string_view(kMaskedSecret)),
+                           member("clerk", r.clerk),
                            member("serial", r.serial), member("is_json", r.is_json));
 }
 

@@ -84,8 +84,9 @@ TEST(PrintedForms, LoginRequestsNeverShowThePassword) {
   const auto p2 = AuthenticatePhase2::make("A123456789", "plain", "c2ln", "1234");
   EXPECT_EQ(printed(p2),
             "AuthenticatePhase2 { domn: 0, mode: 0, auca: 100, personal_id: \"A123456789\", "
-            "auno: 0, plaintext: \"plain\", signature: \"c2ln\", clerk: \"32800\", "
+            "auno: 0, plaintext: \"plain\", signature: \"***\", clerk: \"32800\", "
             "serial: \"1234\", is_json: 1 }");
+  EXPECT_EQ(pretty(p2).find("c2ln"), std::string::npos);
 }
 
 TEST(PrintedForms, AccountAndTextEscapes) {

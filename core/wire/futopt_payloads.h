@@ -1,0 +1,114 @@
+#pragma once
+// The records of the futures/options order requests and their payload keys:
+// place, cancel, price and lot changes, and the four batch forms.
+//
+// Single requests travel as "SetXBFTXOrd" and batches as "BatXBFTXOrd", both on
+// "ICPXBF", with the caller's account and the futures/options common part.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/vocab/futopt_order.h"
+#include "core/vocab/trading_enums.h"
+#include "core/wire/payload.h"
+
+namespace zelto::wire {
+
+// The cancel of one futures/options order (no "asty", unlike the stock cancel).
+struct FutOptCancelData {
+  vocab::Oxtp oxtp = vocab::Oxtp::CancelOrder;
+  std::string txse;
+  std::string comm;  // order number, empty when the order has none
+  std::string date;
+  std::string symb;
+
+  static FutOptCancelData make(std::string seq_no, std::string order_no, std::string date,
+                               std::string symbol);
+  bool operator==(const FutOptCancelData&) const = default;
+};
+
+struct FutOptModifyPrice {
+  std::string txse;
+  std::string order_no;
+  std::string date;
+  std::string asty = "1";
+  vocab::FutOptMarketType market_type = vocab::FutOptMarketType::Future;
+  vocab::FutOptPriceType price_type = vocab::FutOptPriceType::Limit;  // current one, not sent
+  std::string symbol;
+  std::optional<std::string> new_price;
+  std::optional<vocab::FutOptPriceType> new_price_type;
+
+  // The new price type is the given one, else Limit when a new price is
+  // given, else absent.
+  static FutOptModifyPrice make(std::string seq_no, std::string order_no, std::string date,
+                                std::string symbol, vocab::FutOptMarketType market_type,
+                                vocab::FutOptPriceType price_type,
+                                std::optional<std::string> new_price,
+                                std::optional<vocab::FutOptPriceType> new_price_type);
+  bool operator==(const FutOptModifyPrice&) const = default;
+};
+
+struct FutOptModifyLot {
+  std::string txse;
+  std::string order_no;
+  std::string date;
+  std::string asty = "1";
+  vocab::FutOptMarketType market_type = vocab::FutOptMarketType::Future;
+  std::string symbol;
+  std::int64_t new_quantity = 0;
+
+  static FutOptModifyLot make(std::string seq_no, std::string order_no, std::string date,
+                              vocab::FutOptMarketType market_type, std::string symbol,
+                              std::int64_t new_quantity);
+  bool operator==(const FutOptModifyLot&) const = default;
+};
+
+// What a batch cancel takes of each order result.
+struct FutOptCancelItem {
+  vocab::FutOptMarketType market_type = vocab::FutOptMarketType::Future;
+  std::optional<std::string> order_no;
+  bool operator==(const FutOptCancelItem&) const = default;
+};
+
+struct FutOptBatchPlace {
+  std::vector<vocab::FutOptOrderRequest> orders;
+};
+struct FutOptBatchCancel {
+  std::vector<FutOptCancelItem> items;
+};
+struct FutOptBatchModifyPrice {
+  std::vector<FutOptModifyPrice> items;
+};
+struct FutOptBatchModifyLot {
+  std::vector<FutOptModifyLot> items;
+};
+
+// The market-type text of the numbered "lino" of the change batches: "1", "2",
+// "31", "32", and the empty text for UnSupported and UnDefined.
+std::string_view change_batch_market_text(vocab::FutOptMarketType market_type);
+
+// Place: "_oxtp", "lino", "losh", "symb", "mark", "exdt", "txpt", "txpr" and
+// "txsh" (null when absent), "txcn", "txtr", then only when set "capu",
+// "stpr", "sesy", "secp", "sesp", "seed", "sels", "clor".
+void write_keys(Payload& p, const vocab::FutOptOrderRequest& order, const WriteContext& ctx);
+// "_oxtp" "30", "txse", "comm", "date", "symb".
+void write_keys(Payload& p, const FutOptCancelData& cancel, const WriteContext& ctx);
+// "txse", "comm", "date", "asty", "symb", "ttra" and "ttpt" when set; no "_oxtp".
+void write_keys(Payload& p, const FutOptModifyPrice& change, const WriteContext& ctx);
+// "txse", "comm", "date", "asty", "symb", "ttva" (integer); no "_oxtp".
+void write_keys(Payload& p, const FutOptModifyLot& change, const WriteContext& ctx);
+
+// "_oxtp" "10", then per order the place keys without "_oxtp".
+void write_keys(Payload& p, const FutOptBatchPlace& batch, const WriteContext& ctx);
+// The change batches: "_oxtp" ("30", "15", "20"), "date" (the local date at
+// ctx.now), then per item "linoN" (change_batch_market_text) and the item's
+// keys: cancel "commN" (null without order number); price "txseN", "ttraN" and
+// "ttptN" when set (fails on an item with neither); lot "txseN", "ttvaN".
+void write_keys(Payload& p, const FutOptBatchCancel& batch, const WriteContext& ctx);
+connector::Result<void> write_keys(Payload& p, const FutOptBatchModifyPrice& batch,
+                                   const WriteContext& ctx);
+void write_keys(Payload& p, const FutOptBatchModifyLot& batch, const WriteContext& ctx);
+
+}  // namespace zelto::wire

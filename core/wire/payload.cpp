@@ -1,0 +1,50 @@
+#include "core/wire/payload.h"
+
+#include <ctime>
+
+#include "core/json/json.h"
+
+namespace zelto::wire {
+
+StockCommon StockCommon::stock(std::optional<std::string> clerk) {
+  return StockCommon{std::nullopt, std::move(clerk), "1", "0", std::nullopt};
+}
+
+StockCommon StockCommon::futopt(std::optional<std::string> clerk) {
+  return StockCommon{std::nullopt, std::move(clerk), "2", "0", std::nullopt};
+}
+
+StockCommon order_common(StockCommon base, bool unblock, std::optional<vocab::Oxtp> oxtp) {
+  if (unblock) base.async_flag = kUnblockAsyncFlag;
+  if (oxtp) base.oxtp = oxtp;
+  return base;
+}
+
+void write_common_keys(Payload& p, const StockCommon& common) {
+  put_if(p, "_oxtp", common.oxtp);
+  put_if(p, "clerk", common.clerk);
+  p["domn"] = common.domain;
+  p["sbdm"] = common.sub_domain;
+  put_if(p, "_asyn", common.async_flag);
+}
+
+std::string payload_text(const Payload& p) {
+  return json::dump(p);
+}
+
+std::string numbered(std::string_view stem, std::size_t position) {
+  std::string key(stem);
+  key += std::to_string(position);
+  return key;
+}
+
+std::string local_date_text(Clock::time_point now) {
+  const std::time_t t = Clock::to_time_t(now);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[16];
+  const std::size_t n = std::strftime(buf, sizeof buf, "%Y%m%d", &tm);
+  return std::string(buf, n);
+}
+
+}  // namespace zelto::wire

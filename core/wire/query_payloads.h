@@ -1,0 +1,273 @@
+#pragma once
+// The records of the queries, the event recovery and the symbol-mapping load,
+// their builders and their payload keys. Dates are "%Y%m%d" texts.
+//
+// Today's local date is the date in the machine's time zone; today's exchange
+// date is the date at UTC+8. Builders that need "now" take it as an argument
+// (the current instant by default), so the date rules can be tested.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/vocab/futopt_order.h"
+#include "core/vocab/trading_enums.h"
+#include "core/wire/payload.h"
+
+namespace zelto::wire {
+
+// The exchange's offset from UTC, in seconds.
+inline constexpr std::int64_t kExchangeUtcOffsetSeconds = 28800;
+
+// Today's exchange date for the futures/options order results: the date at
+// UTC+8, or the day before when the market type is a night market and the time
+// of day at UTC+8 is before 05:00:00.
+std::string exchange_date_text(std::optional<vocab::FutOptMarketType> market_type,
+                               Clock::time_point now);
+
+// Stock order results ("GetXBFTXOrd"): "date", then "date1", "txse", "symb",
+// "_verb", "lino" when set, "_zero" (integer).
+struct OrderResultRequest {
+  std::string date;
+  std::optional<std::string> date1;
+  std::optional<std::string> txse;
+  std::optional<std::string> symbol;
+  std::optional<std::string> verb;
+  std::optional<vocab::MarketType> market_type;
+  std::int32_t zero = 0;
+
+  // Today's local date; "_verb" "1" for the detail form.
+  static OrderResultRequest today(bool detail, Clock::time_point now = Clock::now());
+  bool operator==(const OrderResultRequest&) const = default;
+};
+
+// Stock order history: "date", "date1" when set, "_verb" 1 and "_zero" 0 (integers).
+struct OrderHistoryRequest {
+  std::string date;
+  std::optional<std::string> date1;
+  std::int32_t verb = 1;
+  std::int32_t zero = 0;
+
+  static OrderHistoryRequest make(std::string start, std::optional<std::string> end);
+  bool operator==(const OrderHistoryRequest&) const = default;
+};
+
+// Stock fills ("GetXBFTXFIL"): "date", "date1" when set, "_zero".
+struct DealtHistoryRequest {
+  std::string date;
+  std::optional<std::string> date1;
+  std::int32_t zero = 0;
+
+  // The start date, or today's local date when none is given.
+  static DealtHistoryRequest make(std::optional<std::string> start,
+                                  std::optional<std::string> end,
+                                  Clock::time_point now = Clock::now());
+  bool operator==(const DealtHistoryRequest&) const = default;
+};
+
+// Futures/options fills: "lino", "date", "date1" when set, "_zero". Prints as
+// DealtHistoryRequest.
+struct FutOptDealtHistoryRequest {
+  vocab::FutOptMarketType market_type = vocab::FutOptMarketType::Future;
+  std::string date;
+  std::optional<std::string> date1;
+  std::int32_t zero = 0;
+  bool operator==(const FutOptDealtHistoryRequest&) const = default;
+};
+
+// Futures/options order results and history: "date", "date1", "txse", "symb",
+// "_verb" (text) when set; "lino" the market type's code (text) when given,
+// else the array [1,2,31,32]; "_zero".
+struct FutOptOrderResultRequest {
+  std::optional<std::string> date;
+  std::optional<std::string> date1;
+  std::optional<std::string> txse;
+  std::optional<std::string> symbol;
+  std::optional<std::string> verb;
+  std::optional<vocab::FutOptMarketType> market_type;
+  std::optional<std::vector<std::int32_t>> market_type2;
+  std::int32_t zero = 0;
+
+  // Today's exchange date (night rule included); "_verb" "1" for the detail form.
+  static FutOptOrderResultRequest results(std::optional<vocab::FutOptMarketType> market_type,
+                                          bool detail, Clock::time_point now = Clock::now());
+  // The start and end dates, "_verb" "1".
+  static FutOptOrderResultRequest history(std::string start, std::optional<std::string> end,
+                                          std::optional<vocab::FutOptMarketType> market_type);
+  bool operator==(const FutOptOrderResultRequest&) const = default;
+};
+
+// The market codes a futures/options order query asks for when no market
+// type is given.
+std::vector<std::int32_t> all_futopt_market_codes();
+
+// Batch lists ("_oxtp" "120", "date") and details ("_oxtp" "100", "date", "txse").
+struct BatchOrderListRequest {
+  vocab::Oxtp oxtp = vocab::Oxtp::BatchOrderList;
+  std::string date;
+
+  static BatchOrderListRequest today(Clock::time_point now = Clock::now());
+  bool operator==(const BatchOrderListRequest&) const = default;
+};
+struct BatchOrderDetailRequest {
+  vocab::Oxtp oxtp = vocab::Oxtp::BatchOrderDetail;
+  std::string date;
+  std::string batch_seq_no;
+
+  static BatchOrderDetailRequest make(std::string date, std::string batch_seq_no);
+  bool operator==(const BatchOrderDetailRequest&) const = default;
+};
+
+// Margin quota and day-trade information: "lino" "0", "symb", "_mref" "2".
+struct MarginLoanQuota {
+  std::string lino = "0";
+  std::string symb;
+  std::string mref = "2";
+
+  static MarginLoanQuota make(std::string symbol);
+  bool operator==(const MarginLoanQuota&) const = default;
+};
+
+// The stock accounting queries; every field a text, always written.
+struct InventoryQuery {  // prints as Inventory
+  std::string lino = "0";
+  std::string sess = "0";
+  std::string txcp = "IK1SBB";
+  bool operator==(const InventoryQuery&) const = default;
+};
+struct BankRemainQuery {  // prints as BankRemain
+  std::string asac = "0";
+  std::string txcp = "-";
+  bool operator==(const BankRemainQuery&) const = default;
+};
+struct UnrealizedProfit {
+  std::string oxtp = "301";  // "_oxtp", a plain text
+  std::string asac = "0";
+  bool operator==(const UnrealizedProfit&) const = default;
+};
+// "_oxtp", "asac", "peri", the start date under "agld", the end date under "date".
+struct RealizedProfit {
+  std::string oxtp = "301";
+  std::string asac = "0";
+  std::string peri = "9";
+  std::string date;   // the start date
+  std::string date1;  // the end date
+  bool operator==(const RealizedProfit&) const = default;
+};
+// The end date, or today's local date when none is given.
+RealizedProfit new_realized_profit_request(std::string start, std::optional<std::string> end,
+                                           Clock::time_point now = Clock::now());
+
+struct QuerySettlementsRequest {
+  std::string oxtp = "300";
+  std::string asac = "0";
+  std::string peri;
+
+  static QuerySettlementsRequest make(std::string peri);
+  bool operator==(const QuerySettlementsRequest&) const = default;
+};
+// The settlement period of a range text: "3d" gives "5", every other text "0".
+std::string settlement_period(std::string_view range);
+
+struct MaintenanceNew {
+  std::string mode = "0";
+  std::string txcp = "1001";
+  std::string asac = "0";
+  std::string ptid;  // the account number
+
+  static MaintenanceNew make(std::string ptid);
+  bool operator==(const MaintenanceNew&) const = default;
+};
+
+// Event recovery: no keys of its own; sent without account, with the stock
+// common part.
+struct RecoverEvent {
+  bool operator==(const RecoverEvent&) const = default;
+};
+
+// Futures/options estimated margin ("_oxtp" "600").
+struct EstimateMarginRequest {
+  vocab::Oxtp oxtp = vocab::Oxtp::EstimateMargin;
+  vocab::FutOptMarketType market_type = vocab::FutOptMarketType::Future;  // "lino"
+  vocab::BSAction buy_sell = vocab::BSAction::Buy;                         // "losh"
+  std::string symbol;                                                     // "symb"
+  std::string market = "TAIMEX";                                          // "mark"
+  std::string expired_date;                                               // "exdt"
+  std::optional<std::int64_t> lot;                     // "txsh", null when absent
+  std::optional<vocab::CallPut> call_put;              // "capu"
+  std::optional<std::string> exercise_price;           // "stpr"
+  std::optional<std::string> second_symbol;            // "sesy"
+  std::optional<vocab::CallPut> second_call_put;       // "secp"
+  std::optional<std::string> second_exercise_price;    // "sesp"
+  std::optional<std::string> second_expired_date;      // "seed"
+  std::optional<vocab::BSAction> second_buy_sell;      // "sels"
+
+  // Copies a converted order (its strike texts already filled), with the
+  // night market types mapped to their day ones.
+  static EstimateMarginRequest from_order(const vocab::FutOptOrderRequest& order);
+  bool operator==(const EstimateMarginRequest&) const = default;
+};
+
+// Futures/options accounting.
+struct EquityRequest {
+  std::string qcategory = "200";
+  std::string bkma = "0";
+  std::string qlookup = "1";
+  bool operator==(const EquityRequest&) const = default;
+};
+struct InventoryRequest {
+  std::string date;
+  std::optional<std::string> date1;
+  std::string qcategory = "9";
+  std::int32_t dwel = 3;
+  std::string qlookup = "31";
+
+  static InventoryRequest make(std::string start, std::optional<std::string> end);
+  bool operator==(const InventoryRequest&) const = default;
+};
+struct HybridPositionRequest {
+  std::string qcategory = "800";
+  bool operator==(const HybridPositionRequest&) const = default;
+};
+struct SinglePositionRequest {
+  std::string qcategory = "100";
+  std::int32_t lino = 0;
+  std::int32_t polt = 1;
+  std::int32_t polt1 = 99999;
+  std::int32_t dwel = 4;
+  std::int32_t qlookup = 31;
+  bool operator==(const SinglePositionRequest&) const = default;
+};
+
+// The symbol-mapping load: "lino" (market type code) and "mark" "TAIMEX"; sent
+// with neither account nor common part.
+struct FutOptItems {
+  vocab::FutOptMarketType market_type = vocab::FutOptMarketType::Future;
+  std::string mark = "TAIMEX";
+  bool operator==(const FutOptItems&) const = default;
+};
+
+void write_keys(Payload& p, const OrderResultRequest& r, const WriteContext& ctx);
+void write_keys(Payload& p, const OrderHistoryRequest& r, const WriteContext& ctx);
+void write_keys(Payload& p, const DealtHistoryRequest& r, const WriteContext& ctx);
+void write_keys(Payload& p, const FutOptDealtHistoryRequest& r, const WriteContext& ctx);
+void write_keys(Payload& p, const FutOptOrderResultRequest& r, const WriteContext& ctx);
+void write_keys(Payload& p, const BatchOrderListRequest& r, const WriteContext& ctx);
+void write_keys(Payload& p, const BatchOrderDetailRequest& r, const WriteContext& ctx);
+void write_keys(Payload& p, const MarginLoanQuota& r, const WriteContext& ctx);
+void write_keys(Payload& p, const InventoryQuery& r, const WriteContext& ctx);
+void write_keys(Payload& p, const BankRemainQuery& r, const WriteContext& ctx);
+void write_keys(Payload& p, const UnrealizedProfit& r, const WriteContext& ctx);
+void write_keys(Payload& p, const RealizedProfit& r, const WriteContext& ctx);
+void write_keys(Payload& p, const QuerySettlementsRequest& r, const WriteContext& ctx);
+void write_keys(Payload& p, const MaintenanceNew& r, const WriteContext& ctx);
+void write_keys(Payload& p, const RecoverEvent& r, const WriteContext& ctx);
+void write_keys(Payload& p, const EstimateMarginRequest& r, const WriteContext& ctx);
+void write_keys(Payload& p, const EquityRequest& r, const WriteContext& ctx);
+void write_keys(Payload& p, const InventoryRequest& r, const WriteContext& ctx);
+void write_keys(Payload& p, const HybridPositionRequest& r, const WriteContext& ctx);
+void write_keys(Payload& p, const SinglePositionRequest& r, const WriteContext& ctx);
+void write_keys(Payload& p, const FutOptItems& r, const WriteContext& ctx);
+
+}  // namespace zelto::wire

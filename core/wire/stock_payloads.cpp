@@ -1,0 +1,140 @@
+#include "core/wire/stock_payloads.h"
+
+namespace zelto::wire {
+
+using connector::SdkError;
+
+CancelData CancelData::make(std::string seq_no, std::string order_no, std::string date,
+                            std::string symbol) {
+  CancelData c;
+  c.txse = std::move(seq_no);
+  c.comm = std::move(order_no);
+  c.date = std::move(date);
+  c.symb = std::move(symbol);
+  return c;
+}
+
+ModifyQuantity ModifyQuantity::make(std::string seq_no, std::string order_no, std::string date,
+                                    vocab::MarketType market_type, std::string symbol,
+                                    std::int64_t new_quantity) {
+  ModifyQuantity m;
+  m.txse = std::move(seq_no);
+  m.order_no = std::move(order_no);
+  m.date = std::move(date);
+  m.market_type = market_type;
+  m.stock_no = std::move(symbol);
+  m.new_quantity = new_quantity;
+  return m;
+}
+
+namespace {
+
+// The keys of one order, each under stem + suffix (an empty suffix for a
+// single order). A batch writes "sess" always.
+void write_order_keys(Payload& p, const vocab::Order& o, const std::string& suffix,
+                      bool batch) {
+  auto key = [&](const char* stem) { return stem + suffix; };
+  p[key("lino")] = wire_value(o.market_type);
+  if (batch) {
+    p[key("sess")] = o.sess.value_or("0");
+  } else {
+    put_if(p, key("sess"), o.sess);
+  }
+  p[key("losh")] = wire_value(o.buy_sell);
+  p[key("symb")] = o.stock_no;
+  p[key("txpt")] = wire_value(o.price_type);
+  p[key("txpr")] = or_null(o.price);
+  p[key("txsh")] = o.quantity;
+  p[key("txcn")] = wire_value(o.time_in_force);
+  p[key("txtr")] = wire_value(o.order_type);
+  put_if(p, key("clor"), o.user_def);
+}
+
+// The fixed keys of the stock change batches.
+void write_change_batch_keys(Payload& p, const char* oxtp) {
+  p["_oxtp"] = oxtp;
+  p["domn"] = "1";
+  p["sbdm"] = "0";
+  p["lino"] = "0";
+  p["sess"] = "0";
+}
+
+void write_change_identity(Payload& p, const std::string& txse, const std::string& order_no,
+                           const std::string& date, const std::string& asty,
+                           const std::string& symbol) {
+  p["txse"] = txse;
+  p["comm"] = order_no;
+  p["date"] = date;
+  p["asty"] = asty;
+  p["symb"] = symbol;
+}
+
+}  // namespace
+
+void write_keys(Payload& p, const vocab::Order& order, const WriteContext&) {
+  p["_oxtp"] = wire_value(order.oxtp);
+  write_order_keys(p, order, "", false);
+}
+
+void write_keys(Payload& p, const CancelData& c, const WriteContext&) {
+  p["_oxtp"] = wire_value(c.oxtp);
+  p["txse"] = c.txse;
+  p["comm"] = c.comm;
+  p["date"] = c.date;
+  p["asty"] = c.asty;
+  p["symb"] = c.symb;
+}
+
+void write_keys(Payload& p, const ModifyPrice& m, const WriteContext&) {
+  write_change_identity(p, m.txse, m.order_no, m.date, m.asty, m.stock_no);
+  put_if(p, "ttra", m.new_price);
+  put_if(p, "ttpt", m.new_price_type);
+}
+
+void write_keys(Payload& p, const ModifyQuantity& m, const WriteContext&) {
+  write_change_identity(p, m.txse, m.order_no, m.date, m.asty, m.stock_no);
+  p["ttva"] = m.new_quantity;
+}
+
+void write_keys(Payload& p, const StockBatchPlace& batch, const WriteContext&) {
+  p["_oxtp"] = "10";
+  std::size_t n = 0;
+  for (const auto& order : batch.orders) {
+    write_order_keys(p, order, std::to_string(++n), true);
+  }
+}
+
+void write_keys(Payload& p, const StockBatchCancel& batch, const WriteContext&) {
+  write_change_batch_keys(p, "30");
+  std::size_t n = 0;
+  for (const auto& seq_no : batch.seq_nos) p[numbered("txse", ++n)] = seq_no;
+}
+
+void write_keys(Payload& p, const StockBatchModifyQuantity& batch, const WriteContext&) {
+  write_change_batch_keys(p, "20");
+  std::size_t n = 0;
+  for (const auto& m : batch.items) {
+    ++n;
+    p[numbered("txse", n)] = m.txse;
+    p[numbered("ttva", n)] = m.new_quantity;
+  }
+}
+
+connector::Result<void> write_keys(Payload& p, const StockBatchModifyPrice& batch,
+                                   const WriteContext&) {
+  write_change_batch_keys(p, "15");
+  std::size_t n = 0;
+  for (const auto& m : batch.items) {
+    ++n;
+    if (!m.new_price && !m.new_price_type) {
+      return connector::unexpected(
+          connector::Error(SdkError(SdkError::Kind::OtherError, kModifyPriceNeedsPrice)));
+    }
+    p[numbered("txse", n)] = m.txse;
+    put_if(p, numbered("ttra", n), m.new_price);
+    put_if(p, numbered("ttpt", n), m.new_price_type);
+  }
+  return {};
+}
+
+}  // namespace zelto::wire

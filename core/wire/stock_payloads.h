@@ -1,0 +1,101 @@
+#pragma once
+// The records of the stock order requests and their payload keys: place,
+// cancel, price and quantity changes, and the four batch forms.
+//
+// Single requests travel as "SetXBFTXOrd" and batches as "BatXBFTXOrd", both on
+// "ICPXBF", with the caller's account and the stock common part.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/vocab/order.h"
+#include "core/vocab/trading_enums.h"
+#include "core/wire/payload.h"
+
+namespace zelto::wire {
+
+// The cancel of one order.
+struct CancelData {
+  std::string txse;  // sequence number
+  std::string comm;  // order number, empty when the order has none
+  std::string date;
+  std::string asty = "1";
+  std::string symb;
+  vocab::Oxtp oxtp = vocab::Oxtp::CancelOrder;
+
+  static CancelData make(std::string seq_no, std::string order_no, std::string date,
+                         std::string symbol);
+  bool operator==(const CancelData&) const = default;
+};
+
+// A price change of one stock order.
+struct ModifyPrice {
+  std::string txse;
+  std::string order_no;
+  std::string date;
+  std::string asty = "1";
+  vocab::PriceType price_type = vocab::PriceType::Limit;  // the order's current one, not sent
+  std::string stock_no;
+  std::optional<std::string> new_price;
+  std::optional<vocab::PriceType> new_price_type;
+  bool operator==(const ModifyPrice&) const = default;
+};
+
+// A quantity change of one stock order.
+struct ModifyQuantity {
+  std::string txse;
+  std::string order_no;
+  std::string date;
+  std::string asty = "1";
+  vocab::MarketType market_type = vocab::MarketType::Common;  // not sent
+  std::string stock_no;
+  std::int64_t new_quantity = 0;
+
+  static ModifyQuantity make(std::string seq_no, std::string order_no, std::string date,
+                             vocab::MarketType market_type, std::string symbol,
+                             std::int64_t new_quantity);
+  bool operator==(const ModifyQuantity&) const = default;
+};
+
+// The batch requests. Each item's keys carry its position from 1 (lino1,
+// txse2 ...); no list is written and no count.
+struct StockBatchPlace {
+  std::vector<vocab::Order> orders;
+};
+struct StockBatchCancel {
+  std::vector<std::string> seq_nos;  // the seq_no of each order result, in list order
+};
+struct StockBatchModifyQuantity {
+  std::vector<ModifyQuantity> items;
+};
+struct StockBatchModifyPrice {
+  std::vector<ModifyPrice> items;
+};
+
+// The message of a price change that has neither a new price nor a new price type.
+inline constexpr const char* kModifyPriceNeedsPrice = "modify price must use new_price";
+
+// Place: "_oxtp", "lino", "sess" (when set), "losh", "symb", "txpt", "txpr"
+// (null without price), "txsh" (integer), "txcn", "txtr", "clor" (when set).
+void write_keys(Payload& p, const vocab::Order& order, const WriteContext& ctx);
+// "_oxtp" "30", "txse", "comm", "date", "asty", "symb".
+void write_keys(Payload& p, const CancelData& cancel, const WriteContext& ctx);
+// "txse", "comm", "date", "asty", "symb", "ttra" and "ttpt" when set; no "_oxtp".
+void write_keys(Payload& p, const ModifyPrice& change, const WriteContext& ctx);
+// "txse", "comm", "date", "asty", "symb", "ttva" (integer); no "_oxtp".
+void write_keys(Payload& p, const ModifyQuantity& change, const WriteContext& ctx);
+
+// "_oxtp" "10", then per order the place keys without "_oxtp", "sess" always
+// ("0" when the order has none).
+void write_keys(Payload& p, const StockBatchPlace& batch, const WriteContext& ctx);
+// "_oxtp" "30", "domn" "1", "sbdm" "0", "lino" "0", "sess" "0", then "txseN".
+void write_keys(Payload& p, const StockBatchCancel& batch, const WriteContext& ctx);
+// "_oxtp" "20" and the same fixed keys, then "txseN", "ttvaN".
+void write_keys(Payload& p, const StockBatchModifyQuantity& batch, const WriteContext& ctx);
+// "_oxtp" "15" and the same fixed keys, then "txseN", "ttraN" and "ttptN" when
+// set. Fails on an item with neither, with kModifyPriceNeedsPrice.
+connector::Result<void> write_keys(Payload& p, const StockBatchModifyPrice& batch,
+                                   const WriteContext& ctx);
+
+}  // namespace zelto::wire
