@@ -1,0 +1,77 @@
+#include "core/models/order_change.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace zelto::models {
+
+using connector::OrderCheckError;
+using connector::SdkError;
+
+bool parses_as_float(std::string_view t) {
+  if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
+  auto lower_equals = [&](std::string_view word) {
+    if (t.size() != word.size()) return false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(t[i])) != word[i]) return false;
+    }
+    return true;
+  };
+  if (lower_equals("inf") || lower_equals("infinity") || lower_equals("nan")) return true;
+  std::size_t i = 0;
+  std::size_t digits = 0;
+  while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++digits;
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    std::size_t exp_digits = 0;
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++exp_digits;
+    if (exp_digits == 0) return false;
+  }
+  return i == t.size();
+}
+
+namespace {
+// A price text that parses and stands for a finite number.
+bool is_finite_price(const std::string& text) {
+  if (!parses_as_float(text)) return false;
+  std::string_view t = text;
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);  // from_chars takes no '+'
+  double value = 0;
+  const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+  // An exponent beyond the double range is out of range: refused like inf.
+  return ec == std::errc() && p == t.data() + t.size() && std::isfinite(value);
+}
+
+connector::Result<void> check_error(OrderCheckError::Kind kind, std::string text = {}) {
+  return util::unexpected(connector::Error(SdkError(OrderCheckError{kind, std::move(text)})));
+}
+}  // namespace
+
+connector::Result<void> validate_futopt_modify_price(const wire::FutOptModifyPrice& m) {
+  using K = OrderCheckError::Kind;
+  using P = vocab::FutOptPriceType;
+  if (!m.new_price) {
+    if (!m.new_price_type) return check_error(K::ModifyPriceParamError);
+    if (*m.new_price_type == P::Limit) return check_error(K::NoPriceError);
+    if (*m.new_price_type == P::Market) return check_error(K::ModifyPricePriceFlagOtherChangeToMarketError);
+    return {};
+  }
+  if (!m.new_price_type) return {};
+  if (*m.new_price_type != P::Limit) return check_error(K::HavePriceError);
+  if (m.price_type == P::Market || m.price_type == P::RangeMarket) {
+    return check_error(K::ModifyPricePriceFlagMarketChangeToOtherError);
+  }
+  if (!is_finite_price(*m.new_price)) return check_error(K::PriceFormatError, *m.new_price);
+  return {};
+}
+
+}  // namespace zelto::models
