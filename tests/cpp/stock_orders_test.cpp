@@ -119,3 +119,69 @@ TEST(QueryDates, FormsRangeAndNormalisedTexts) {
 
 }  // namespace
 }  // namespace zelto
+
+namespace zelto::models::stock {
+namespace {
+
+OrderResult reported_order() {
+  OrderResult o;
+  o.date = "20240105";
+  o.seq_no = "00001";
+  o.order_no = "A0001";
+  o.stock_no = "2330";
+  o.price_type = PriceType::Market;
+  o.market_type = MarketType::Odd;
+  return o;
+}
+
+const std::string kCannot = "此單無法進行刪改，請使用委託查詢此單狀態";
+
+TEST(OrderChangeBuilders, CopyTheOrderAndRefuseWithoutSymbolOrPriceType) {
+  OrderResult o = reported_order();
+  auto cancel = cancel_from_order(o);
+  ASSERT_TRUE(cancel);
+  EXPECT_EQ(*cancel, wire::CancelData::make("00001", "A0001", "20240105", "2330"));
+  EXPECT_EQ(cancel->asty, "1");
+
+  auto price = modify_price_from_order(o, "25.5", std::nullopt);
+  ASSERT_TRUE(price);
+  EXPECT_EQ(price->txse, "00001");
+  EXPECT_EQ(price->order_no, "A0001");
+  EXPECT_EQ(price->asty, "1");
+  EXPECT_EQ(price->price_type, PriceType::Market);
+  EXPECT_EQ(price->stock_no, "2330");
+  EXPECT_EQ(price->new_price, "25.5");
+  EXPECT_EQ(price->new_price_type, PriceType::Limit);  // a price alone means Limit
+  auto up = modify_price_from_order(o, std::nullopt, PriceType::LimitUp);
+  EXPECT_EQ(up->new_price, std::nullopt);
+  EXPECT_EQ(up->new_price_type, PriceType::LimitUp);
+  auto neither = modify_price_from_order(o, std::nullopt, std::nullopt);
+  ASSERT_TRUE(neither);
+  EXPECT_EQ(neither->new_price_type, std::nullopt);
+  EXPECT_EQ(outcome(validate(*neither)), "Not enough parameter to modify price");
+  EXPECT_EQ(outcome(validate(*price)), "MarketPrice cannot change to others");
+
+  auto qty = modify_quantity_from_order(o, -5);  // stored as given; checked when sent
+  ASSERT_TRUE(qty);
+  EXPECT_EQ(*qty, wire::ModifyQuantity::make("00001", "A0001", "20240105", MarketType::Odd,
+                                             "2330", -5));
+
+  o.order_no.reset();
+  EXPECT_EQ(cancel_from_order(o)->comm, "");
+  EXPECT_EQ(modify_price_from_order(o, "1", std::nullopt)->order_no, "");
+  EXPECT_EQ(modify_quantity_from_order(o, 1000)->order_no, "");
+
+  o.price_type.reset();
+  EXPECT_TRUE(cancel_from_order(o));
+  EXPECT_TRUE(modify_quantity_from_order(o, 1000));
+  EXPECT_EQ(modify_price_from_order(o, "1", std::nullopt).error().display(), kCannot);
+
+  o = reported_order();
+  o.stock_no.reset();
+  EXPECT_EQ(cancel_from_order(o).error().display(), kCannot);
+  EXPECT_EQ(modify_price_from_order(o, "1", std::nullopt).error().display(), kCannot);
+  EXPECT_EQ(modify_quantity_from_order(o, 1000).error().display(), kCannot);
+}
+
+}  // namespace
+}  // namespace zelto::models::stock

@@ -39,7 +39,44 @@ bool is_plain_decimal(const std::string& text) {
   return digits > 0 && points <= 1;
 }
 
+util::Unexpected<connector::SdkError> cannot_modify() {
+  return util::unexpected(connector::SdkError(connector::SdkError::Kind::CanNotModifyError));
+}
+
 }  // namespace
+
+ChangeResult<wire::CancelData> cancel_from_order(const OrderResult& order) {
+  if (!order.stock_no) return cannot_modify();
+  return wire::CancelData::make(order.seq_no, order.order_no.value_or(""), order.date,
+                                *order.stock_no);
+}
+
+ChangeResult<wire::ModifyPrice> modify_price_from_order(const OrderResult& order,
+                                                        std::optional<std::string> new_price,
+                                                        std::optional<PriceType> new_price_type) {
+  if (!order.stock_no || !order.price_type) return cannot_modify();
+  wire::ModifyPrice m;
+  m.txse = order.seq_no;
+  m.order_no = order.order_no.value_or("");
+  m.date = order.date;
+  m.price_type = *order.price_type;
+  m.stock_no = *order.stock_no;
+  if (!new_price_type && new_price) new_price_type = PriceType::Limit;
+  m.new_price = std::move(new_price);
+  m.new_price_type = new_price_type;
+  return m;
+}
+
+ChangeResult<wire::ModifyQuantity> modify_quantity_from_order(const OrderResult& order,
+                                                              std::int64_t new_quantity) {
+  if (!order.stock_no) return cannot_modify();
+  return wire::ModifyQuantity::make(order.seq_no, order.order_no.value_or(""), order.date,
+                                    order.market_type, *order.stock_no, new_quantity);
+}
+
+connector::Result<void> validate(const wire::ModifyPrice& change) {
+  return check_modify_price(change.new_price, change.new_price_type, change.price_type);
+}
 
 connector::Result<void> check_modify_price(const std::optional<std::string>& new_price,
                                            std::optional<PriceType> new_price_type,

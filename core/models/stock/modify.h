@@ -1,5 +1,12 @@
 #pragma once
-// Checks of the stock order changes, made before anything is sent.
+// The stock order changes made from an order result, and their checks.
+//
+// The builders copy what a follow-up request needs of the order (its
+// seq_no, order_no or the empty text when it has none, date and stock_no;
+// asty "1") and fail with CanNotModifyError ("此單無法進行刪改，請使用委託查詢此單狀態")
+// when the order has no stock_no, or (price change) no price_type. A price
+// change without a new price type takes Limit when a new price is given.
+// The new values are not checked here.
 //
 // check_modify_price: a price change, by its new price and new price type
 // and the order's current price type (the first broken rule wins):
@@ -22,9 +29,27 @@
 #include <string>
 
 #include "core/connector/errors.h"
+#include "core/models/stock/order_result.h"
+#include "core/util/expected.h"
 #include "core/vocab/trading_enums.h"
+#include "core/wire/stock_payloads.h"
 
 namespace zelto::models::stock {
+
+template <class T>
+using ChangeResult = util::Expected<T, connector::SdkError>;
+
+ChangeResult<wire::CancelData> cancel_from_order(const OrderResult& order);
+
+ChangeResult<wire::ModifyPrice> modify_price_from_order(
+    const OrderResult& order, std::optional<std::string> new_price,
+    std::optional<vocab::PriceType> new_price_type);
+
+ChangeResult<wire::ModifyQuantity> modify_quantity_from_order(const OrderResult& order,
+                                                              std::int64_t new_quantity);
+
+// check_modify_price on the record's new values and the order's price type.
+connector::Result<void> validate(const wire::ModifyPrice& change);
 
 connector::Result<void> check_modify_price(const std::optional<std::string>& new_price,
                                            std::optional<vocab::PriceType> new_price_type,
