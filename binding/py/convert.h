@@ -17,6 +17,7 @@
 #include "binding/py/python.h"
 #include "binding/py/ref.h"
 #include "binding/py/type_builder.h"
+#include "core/util/type_traits.h"
 
 namespace zelto::py {
 
@@ -186,14 +187,9 @@ PyObject* list_to_py(std::vector<T>&& v) {
 
 namespace detail {
 template <class T>
-struct is_optional : std::false_type {};
-template <class T>
-struct is_optional<std::optional<T>> : std::true_type {};
-
-template <class T>
 bool extract_one(const Signature& sig, std::size_t i, PyObject* obj, T& out) {
   if (obj == nullptr) return true;  // omitted optional parameter: keeps its default
-  if constexpr (is_optional<T>::value) {
+  if constexpr (util::is_optional<T>::value) {
     if (obj == Py_None) {
       out.reset();
       return true;

@@ -91,6 +91,7 @@
 
 #include "core/json/json.h"
 #include "core/json/read_error.h"
+#include "core/util/type_traits.h"
 
 namespace zelto::json {
 
@@ -120,16 +121,6 @@ ReadResult<std::optional<std::string>> read_option_number_text(const Value& v);
 // ---- kind dispatch by member type -------------------------------------------
 
 namespace detail {
-
-template <class T>
-struct is_optional : std::false_type {};
-template <class T>
-struct is_optional<std::optional<T>> : std::true_type {};
-
-template <class T>
-struct is_vector : std::false_type {};
-template <class T, class A>
-struct is_vector<std::vector<T, A>> : std::true_type {};
 
 template <class T>
 concept HasReader = requires {
@@ -173,13 +164,13 @@ ReadResult<M> read_as(Value& v) {
     return read_f64(v);
   } else if constexpr (std::is_same_v<M, Value>) {
     return std::move(v);
-  } else if constexpr (detail::is_optional<M>::value) {
+  } else if constexpr (util::is_optional<M>::value) {
     using X = typename M::value_type;
     if (v.is_null()) return M{};
     auto r = read_as<X>(v);
     if (!r) return fail(std::move(r).error());
     return M{std::move(*r)};
-  } else if constexpr (detail::is_vector<M>::value) {
+  } else if constexpr (util::is_vector<M>::value) {
     return read_list<typename M::value_type>(std::move(v));
   } else if constexpr (detail::HasReader<M>) {
     return M::reader().read(std::move(v));
@@ -266,7 +257,7 @@ Field<T> field(std::string key, M T::*member) {
         record.*member = std::move(*r);
         return {};
       },
-      [member](T& record) { record.*member = M{}; }, detail::is_optional<M>::value);
+      [member](T& record) { record.*member = M{}; }, util::is_optional<M>::value);
 }
 
 // A field read by its own reader.
@@ -281,7 +272,7 @@ Field<T> field(std::string key, M T::*member, F reader) {
         record.*member = std::move(*r);
         return {};
       },
-      [member](T& record) { record.*member = M{}; }, detail::is_optional<M>::value);
+      [member](T& record) { record.*member = M{}; }, util::is_optional<M>::value);
 }
 
 // A flattened group: its keys stand in the record's own object.

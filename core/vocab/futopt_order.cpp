@@ -2,6 +2,7 @@
 
 #include "core/vocab/futopt_symbol.h"
 #include "core/vocab/local_clock.h"
+#include "core/vocab/order_check.h"
 #include "core/vocab/price_text.h"
 #include "core/vocab/user_def.h"
 
@@ -11,12 +12,9 @@ using connector::Error;
 using connector::OrderCheckError;
 using connector::SdkError;
 using Kind = OrderCheckError::Kind;
+using order_check::fail;
 
 namespace {
-
-connector::Result<void> fail(OrderCheckError e) {
-  return util::unexpected(Error(SdkError(std::move(e))));
-}
 
 Error other_error(const Error& e) { return Error(SdkError(SdkError::Kind::OtherError, e.display())); }
 
@@ -49,12 +47,12 @@ FutOptOrder FutOptOrder::make(BSAction buy_sell, std::string symbol,
 
 connector::Result<void> check_futopt_order(const FutOptOrder& o) {
   if (o.symbol.empty()) return fail(OrderCheckError{Kind::FieldEmptyError, "symbol"});
-  if (o.lot && *o.lot < 1) return fail(OrderCheckError{Kind::QuantityLessThan1Error, {}, *o.lot});
+  if (o.lot && *o.lot < 1) return fail(Kind::QuantityLessThan1Error, *o.lot);
   if (o.price_type != FutOptPriceType::Limit) {
-    if (o.price) return fail(OrderCheckError{Kind::HavePriceError});
+    if (o.price) return fail(Kind::HavePriceError);
     return {};
   }
-  if (!o.price) return fail(OrderCheckError{Kind::NoPriceError});
+  if (!o.price) return fail(Kind::NoPriceError);
   if (!is_futopt_price_text(*o.price)) return fail(OrderCheckError{Kind::PriceFormatError, *o.price});
   return {};
 }

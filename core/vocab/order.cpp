@@ -1,20 +1,16 @@
 #include "core/vocab/order.h"
 
+#include "core/vocab/order_check.h"
 #include "core/vocab/price_text.h"
 #include "core/vocab/user_def.h"
 
 namespace zelto::vocab {
 
-using connector::Error;
 using connector::OrderCheckError;
-using connector::SdkError;
 using Kind = OrderCheckError::Kind;
+using order_check::fail;
 
 namespace {
-
-connector::Result<void> fail(OrderCheckError e) { return util::unexpected(Error(SdkError(std::move(e)))); }
-connector::Result<void> fail(Kind k) { return fail(OrderCheckError{k}); }
-connector::Result<void> fail(Kind k, std::int64_t n) { return fail(OrderCheckError{k, {}, n}); }
 
 constexpr std::int64_t kBoardLot = 1000;
 constexpr std::int64_t kMaxQuantity = 499000;

@@ -4,7 +4,6 @@
 
 namespace zelto::wire {
 
-using connector::SdkError;
 using vocab::FutOptMarketType;
 
 FutOptCancelData FutOptCancelData::make(std::string seq_no, std::string order_no,
@@ -91,16 +90,6 @@ void write_change_batch_keys(Payload& p, const char* oxtp, const WriteContext& c
   p["date"] = local_date_text(ctx.now);
 }
 
-void write_change_identity(Payload& p, const std::string& txse, const std::string& order_no,
-                           const std::string& date, const std::string& asty,
-                           const std::string& symbol) {
-  p["txse"] = txse;
-  p["comm"] = order_no;
-  p["date"] = date;
-  p["asty"] = asty;
-  p["symb"] = symbol;
-}
-
 }  // namespace
 
 void write_keys(Payload& p, const vocab::FutOptOrderRequest& order, const WriteContext&) {
@@ -150,13 +139,8 @@ connector::Result<void> write_keys(Payload& p, const FutOptBatchModifyPrice& bat
   for (const auto& m : batch.items) {
     ++n;
     p[numbered("lino", n)] = change_batch_market_text(m.market_type);
-    if (!m.new_price && !m.new_price_type) {
-      return connector::unexpected(
-          connector::Error(SdkError(SdkError::Kind::OtherError, kModifyPriceNeedsPrice)));
-    }
-    p[numbered("txse", n)] = m.txse;
-    put_if(p, numbered("ttra", n), m.new_price);
-    put_if(p, numbered("ttpt", n), m.new_price_type);
+    auto written = write_numbered_price_change(p, n, m);
+    if (!written) return written;
   }
   return {};
 }

@@ -58,6 +58,7 @@
 
 #include "core/util/debug_text.h"
 #include "core/util/number_text.h"
+#include "core/util/type_traits.h"
 
 namespace zelto::wire {
 
@@ -120,14 +121,6 @@ inline Raw raw(std::string_view t) { return Raw{t}; }
 class Printer;
 
 namespace detail {
-template <class T>
-struct is_optional : std::false_type {};
-template <class T>
-struct is_optional<std::optional<T>> : std::true_type {};
-template <class T>
-struct is_vector : std::false_type {};
-template <class T, class A>
-struct is_vector<std::vector<T, A>> : std::true_type {};
 template <class T>
 struct is_record_form : std::false_type {};
 template <class... M>
@@ -277,13 +270,13 @@ void Printer::value(const T& v) {
     out_ += util::float_debug_text(static_cast<double>(v));
   } else if constexpr (std::is_enum_v<U> && detail::HasLogText<U>) {
     out_ += std::string_view(log_text(v));
-  } else if constexpr (detail::is_optional<U>::value) {
+  } else if constexpr (util::is_optional<U>::value) {
     if (v) {
       some(*v);
     } else {
       out_ += "None";
     }
-  } else if constexpr (detail::is_vector<U>::value) {
+  } else if constexpr (util::is_vector<U>::value) {
     list(v);
   } else if constexpr (std::is_same_v<U, Raw>) {
     out_ += v.text;
@@ -296,7 +289,7 @@ void Printer::value(const T& v) {
 template <class T>
 void print_custom(Printer& p, const Bare<T>& b) {
   using U = std::remove_cvref_t<T>;
-  static_assert(detail::is_optional<U>::value, "bare() takes an optional value");
+  static_assert(util::is_optional<U>::value, "bare() takes an optional value");
   using X = typename U::value_type;
   if (!b.value) {
     p.raw("None");
@@ -304,7 +297,7 @@ void print_custom(Printer& p, const Bare<T>& b) {
     p.raw(*b.value ? "True" : "False");
   } else if constexpr (std::is_floating_point_v<X>) {
     p.raw(util::number_text(static_cast<double>(*b.value)));
-  } else if constexpr (detail::is_vector<X>::value) {
+  } else if constexpr (util::is_vector<X>::value) {
     p.with_layout(Layout::Pretty, [&] { p.list(*b.value); });
   } else {
     p.value(*b.value);

@@ -2,8 +2,6 @@
 
 namespace zelto::wire {
 
-using connector::SdkError;
-
 CancelData CancelData::make(std::string seq_no, std::string order_no, std::string date,
                             std::string symbol) {
   CancelData c;
@@ -59,6 +57,8 @@ void write_change_batch_keys(Payload& p, const char* oxtp) {
   p["sess"] = "0";
 }
 
+}  // namespace
+
 void write_change_identity(Payload& p, const std::string& txse, const std::string& order_no,
                            const std::string& date, const std::string& asty,
                            const std::string& symbol) {
@@ -69,8 +69,6 @@ void write_change_identity(Payload& p, const std::string& txse, const std::strin
   p["symb"] = symbol;
 }
 
-}  // namespace
-
 void write_keys(Payload& p, const vocab::Order& order, const WriteContext&) {
   p["_oxtp"] = wire_value(order.oxtp);
   write_order_keys(p, order, "", false);
@@ -78,11 +76,7 @@ void write_keys(Payload& p, const vocab::Order& order, const WriteContext&) {
 
 void write_keys(Payload& p, const CancelData& c, const WriteContext&) {
   p["_oxtp"] = wire_value(c.oxtp);
-  p["txse"] = c.txse;
-  p["comm"] = c.comm;
-  p["date"] = c.date;
-  p["asty"] = c.asty;
-  p["symb"] = c.symb;
+  write_change_identity(p, c.txse, c.comm, c.date, c.asty, c.symb);
 }
 
 void write_keys(Payload& p, const ModifyPrice& m, const WriteContext&) {
@@ -126,13 +120,8 @@ connector::Result<void> write_keys(Payload& p, const StockBatchModifyPrice& batc
   std::size_t n = 0;
   for (const auto& m : batch.items) {
     ++n;
-    if (!m.new_price && !m.new_price_type) {
-      return connector::unexpected(
-          connector::Error(SdkError(SdkError::Kind::OtherError, kModifyPriceNeedsPrice)));
-    }
-    p[numbered("txse", n)] = m.txse;
-    put_if(p, numbered("ttra", n), m.new_price);
-    put_if(p, numbered("ttpt", n), m.new_price_type);
+    auto written = write_numbered_price_change(p, n, m);
+    if (!written) return written;
   }
   return {};
 }

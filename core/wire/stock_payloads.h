@@ -76,6 +76,28 @@ struct StockBatchModifyPrice {
 // The message of a price change that has neither a new price nor a new price type.
 inline constexpr const char* kModifyPriceNeedsPrice = "modify price must use new_price";
 
+// Helpers the stock and the futures/options change writers share.
+// The keys that name the order of a single cancel or change: "txse", "comm",
+// "date", "asty", "symb".
+void write_change_identity(Payload& p, const std::string& txse, const std::string& order_no,
+                           const std::string& date, const std::string& asty,
+                           const std::string& symbol);
+// The keys of the price change at `position` in a change batch: "txseN", then
+// "ttraN" and "ttptN" when set. Fails on a change with neither, with
+// kModifyPriceNeedsPrice, and writes nothing then.
+template <class Change>
+connector::Result<void> write_numbered_price_change(Payload& p, std::size_t position,
+                                                    const Change& m) {
+  if (!m.new_price && !m.new_price_type) {
+    return connector::unexpected(connector::Error(
+        connector::SdkError(connector::SdkError::Kind::OtherError, kModifyPriceNeedsPrice)));
+  }
+  p[numbered("txse", position)] = m.txse;
+  put_if(p, numbered("ttra", position), m.new_price);
+  put_if(p, numbered("ttpt", position), m.new_price_type);
+  return {};
+}
+
 // Place: "_oxtp", "lino", "sess" (when set), "losh", "symb", "txpt", "txpr"
 // (null without price), "txsh" (integer), "txcn", "txtr", "clor" (when set).
 void write_keys(Payload& p, const vocab::Order& order, const WriteContext& ctx);

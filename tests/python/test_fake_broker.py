@@ -438,6 +438,9 @@ def test_cli_contract(tmp_path):
                 assert recorded[0]["header"]["_requestID"] == "1"
                 assert await ask(cmd="push", text="pushed") == {"sent": 1}
                 assert await ws.recv() == "pushed"
+                assert await ask(cmd="push", binary="AP8=") == {"sent": 1}
+                assert await ws.recv() == b"\x00\xff"
+                assert await ask(cmd="ping", payload="aGk=") == {"pongs": 1}
                 await ask(cmd="withhold_pongs", on=True)
                 waiter = await ws.ping()
                 with pytest.raises(asyncio.TimeoutError):

@@ -7,6 +7,9 @@ Commands (one JSON object a line; each answered with one JSON object a line, err
   {"cmd": "frames" [, "oprn": X] [, "count": n, "timeout": s]}  -> {"frames": [...]}
   {"cmd": "clear_frames"}                                       -> {"ok": true}
   {"cmd": "push", "text": "..."}                                -> {"sent": n}
+  {"cmd": "push", "binary": "<base64>"}                         -> {"sent": n} (binary frame)
+  {"cmd": "ping" [, "payload": "<base64>"]}                     -> {"pongs": n}
+      (pings every client, counts the pongs that came back within 5 s)
   {"cmd": "withhold_pongs", "on": true}                         -> {"ok": true}
   {"cmd": "close"} / {"cmd": "reset"}                           -> {"closed": n} / {"reset": n}
   {"cmd": "reply", "oprn": X, "body"|"raw"|"none"|"delay"|"close"|"reset"|"pushes"
@@ -18,6 +21,7 @@ Commands (one JSON object a line; each answered with one JSON object a line, err
   {"cmd": "quit"}                                               -> {"ok": true}, then exits
 EOF of stdin or SIGTERM ends it too."""
 import argparse
+import base64
 import json
 import signal
 import sys
@@ -40,9 +44,14 @@ def _answer(broker, cmd):
         broker.clear_frames()
         return {"ok": True}
     if kind == "push":
+        if isinstance(cmd.get("binary"), str):
+            return {"sent": broker.push(base64.b64decode(cmd["binary"], validate=True))}
         if not isinstance(cmd.get("text"), str):
-            raise ValueError("push needs a text")
+            raise ValueError("push needs a text or a binary")
         return {"sent": broker.push(cmd["text"])}
+    if kind == "ping":
+        payload = base64.b64decode(cmd.get("payload", ""), validate=True)
+        return {"pongs": broker.ping_all(payload)}
     if kind == "withhold_pongs":
         broker.withhold_pongs(bool(cmd.get("on", True)))
         return {"ok": True}

@@ -275,7 +275,8 @@ class FakeBroker:
         return asyncio.run_coroutine_threadsafe(coro, self._loop).result(timeout)
 
     def push(self, text):
-        """Sends a text frame to every connected client; returns how many got it."""
+        """Sends a text frame (a binary one for bytes) to every connected client; returns
+        how many got it."""
         async def send_all():
             sent = 0
             for ws in list(self._connections.values()):
@@ -286,6 +287,19 @@ class FakeBroker:
                     pass
             return sent
         return self._run(send_all())
+
+    def ping_all(self, payload=b"", timeout=5.0):
+        """Pings every connected client; returns how many answered within `timeout`."""
+        async def ping():
+            answered = 0
+            for ws in list(self._connections.values()):
+                try:
+                    await asyncio.wait_for(await ws.ping(payload), timeout)
+                    answered += 1
+                except (websockets.ConnectionClosed, asyncio.TimeoutError):
+                    pass
+            return answered
+        return self._run(ping(), timeout=timeout + 5)
 
     def push_order(self, body, account=""):
         """Pushes an order report (service "XBFTXORD")."""
