@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/log/log.h"
+#include "core/json/secret_mask.h"
 #include "core/rpc/request_frame.h"
 
 namespace zelto::transport {
@@ -41,7 +42,11 @@ std::string debug_quoted(std::string_view text) {
   return out + "\"";
 }
 
-std::string raw_debug(const Raw& raw) { return "Raw(" + rpc::compact_json(raw.value) + ")"; }
+std::string raw_debug(const Raw& raw) {
+  nlohmann::json shown = raw.value;
+  json::mask_secret_members(shown);
+  return "Raw(" + rpc::compact_json(shown) + ")";
+}
 }  // namespace
 
 ReplyReceiver WaitingCallRegistry::register_call(std::string call_id) {
@@ -75,6 +80,24 @@ Result<void> WaitingCallRegistry::dispatch_response(std::string call_id, Raw rep
       return connector::unexpected(
           Error::service(ServiceError::Kind::ChannelSend, "sending on a closed channel"));
     }
+  }
+  return {};
+}
+
+Result<void> WaitingCallRegistry::dispatch_error(std::string call_id, Error error) {
+  ReplySender sender;
+  std::lock_guard lock(mutex_);
+  ZLOG_TRACE(kTarget, "response callid: {}", debug_quoted(call_id));
+  auto it = calls_.find(call_id);
+  if (it == calls_.end()) {
+    ZLOG_WARN(kTarget, "duplicate requestID, {} {}", call_id, error.display());
+    return {};
+  }
+  sender = std::move(it->second);
+  calls_.erase(it);
+  if (!sender.send(ReplyItem(connector::unexpected(std::move(error))))) {
+    return connector::unexpected(
+        Error::service(ServiceError::Kind::ChannelSend, "sending on a closed channel"));
   }
   return {};
 }

@@ -44,6 +44,10 @@ class WaitingCallRegistry {
   // result is the error "sending on a closed channel".
   connector::Result<void> dispatch_response(std::string call_id, Raw reply);
 
+  // Hands an error to the call registered under `call_id` in place of its
+  // reply (a reply the server marked as failed); the same rules as above.
+  connector::Result<void> dispatch_error(std::string call_id, connector::Error error);
+
   // After a failed send. An unknown id changes nothing.
   void deregister_call(std::string call_id);
 

@@ -28,6 +28,7 @@
 #include <thread>
 #include <utility>
 
+#include "core/json/secret_mask.h"
 #include "core/log/log.h"
 #include "core/util/debug_text.h"
 #include "core/util/lossy_utf8.h"
@@ -526,7 +527,8 @@ class LiveSession final : public WebSocketConnection::Session,
       std::string_view bytes(static_cast<const char*>(data.data()), data.size());
       const bool is_text = ws_->got_text();
       if (is_text) {
-        ZLOG_TRACE(kTarget, "received message = Text({})", util::debug_quoted(bytes));
+        ZLOG_TRACE(kTarget, "received message = Text({})",
+                   util::debug_quoted(json::frame_text_for_log(bytes)));
       } else {
         ZLOG_TRACE(kTarget, "received message = Binary({})", byte_list(bytes));
       }

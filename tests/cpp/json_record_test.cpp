@@ -389,6 +389,18 @@ TEST(Describe, ValueRenderings) {
   EXPECT_EQ(describe(J("false")), "boolean `false`");
   EXPECT_EQ(describe(J("0.5")), "floating point `0.5`");
   EXPECT_EQ(describe(J("1.5e-7")), "floating point `1.5e-7`");
+  // Plain decimals from 0.00001 up to below 1e16, a whole value keeping ".0";
+  // exponent form outside that band; an integer beyond 64 bits is a float.
+  EXPECT_EQ(describe(J("2")), "integer `2`");
+  EXPECT_EQ(describe(J("2.0")), "floating point `2.0`");
+  EXPECT_EQ(describe(J("1e-5")), "floating point `0.00001`");
+  EXPECT_EQ(describe(J("9e-6")), "floating point `9e-6`");
+  EXPECT_EQ(describe(J("9999999999999998")), "integer `9999999999999998`");
+  EXPECT_EQ(describe(J("9999999999999998.0")), "floating point `9999999999999998.0`");
+  EXPECT_EQ(describe(J("1e16")), "floating point `1e16`");
+  EXPECT_EQ(describe(J("-2.5e20")), "floating point `-2.5e20`");
+  EXPECT_EQ(describe(J("18446744073709551616")), "floating point `1.8446744073709552e19`");
+  EXPECT_EQ(describe(J("-9223372036854775808")), "integer `-9223372036854775808`");
   EXPECT_EQ(describe(J("18446744073709551615")), "integer `18446744073709551615`");
   EXPECT_EQ(describe(J(R"("a\tb\\\u0001台")")), R"(string "a\tb\\\u{1}台")");
 }

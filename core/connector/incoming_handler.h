@@ -1,0 +1,41 @@
+#pragma once
+// The incoming-message thread of one connection: the only reader of the
+// connection's transport channel. It hands each reply to the call waiting for
+// its call id, turns pushed order and fill reports into SDK events, logs and
+// drops everything else, reports missed pongs, and when the connection ends
+// cancels the connection's waiting calls and reports the disconnect.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "core/connector/link.h"
+#include "core/connector/push_converter.h"
+#include "core/connector/sdk_event.h"
+#include "core/transport/transport_message.h"
+#include "core/util/channel.h"
+
+namespace zelto::connector {
+
+// The connector's request to end the incoming-message thread.
+struct StopRequest {};
+using ControlSender = util::Sender<StopRequest>;
+using ControlReceiver = util::Receiver<StopRequest>;
+inline constexpr std::size_t kControlCapacity = 100;
+
+struct IncomingContext {
+  ControlReceiver control;
+  transport::TransportReceiver transport;
+  InternalEventSender internal_events;
+  SdkEventSender sdk_events;
+  std::optional<std::uint32_t> sdk_id;
+  std::chrono::nanoseconds timeout;
+  std::shared_ptr<Link> link;
+  PushConverter converter;
+};
+
+// The thread body. Never throws; every frame, readable or not, leaves the
+// loop running. The end sequence runs exactly once.
+void handle_incoming_messages(IncomingContext context);
+
+}  // namespace zelto::connector

@@ -1,0 +1,631 @@
+// The connector, the incoming-message handler, the SDK core's event listener
+// and the remote calls, against the fake broker run as a subprocess.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/cert/signing_identity.h"
+#include "core/connector/push_converter.h"
+#include "core/connector/sdk_core.h"
+#include "core/log/log.h"
+#include "core/log/setup.h"
+#include "core/models/stock/filled.h"
+#include "core/models/stock/order_result.h"
+#include "core/rpc/catalogue.h"
+#include "core/util/base64.h"
+#include "tests/cpp/fake_broker_process.h"
+
+namespace zelto {
+namespace {
+
+using namespace std::chrono_literals;
+using connector::EventKind;
+using connector::SdkCore;
+using connector::SdkEvent;
+using connector::SdkEventKind;
+using nlohmann::json;
+
+constexpr std::string_view kClosedText =
+    "Unable to make method calls because underlying connection is closed";
+constexpr transport::WaitLimits kTestWait{std::chrono::seconds(10)};
+
+// A converter that builds the event of the report's kind with no record, so
+// the tests see the kind and the text the handler made.
+connector::PushConverter kind_only_converter() {
+  return [](connector::PushKind kind, std::optional<std::string> text,
+            json) -> connector::Result<SdkEvent> {
+    switch (kind) {
+      case connector::PushKind::StockOrder: return SdkEvent::order(std::move(text), nullptr);
+      case connector::PushKind::StockOrderChange:
+        return SdkEvent::order_changed(std::move(text), nullptr);
+      case connector::PushKind::StockFill: return SdkEvent::filled(std::move(text), nullptr);
+      case connector::PushKind::FutOptOrder:
+        return SdkEvent::futopt_order(std::move(text), nullptr);
+      case connector::PushKind::FutOptOrderChange:
+        return SdkEvent::futopt_order_changed(std::move(text), nullptr);
+      case connector::PushKind::FutOptFill:
+        return SdkEvent::futopt_filled(std::move(text), nullptr);
+    }
+    return connector::unexpected(connector::Error::message("unknown kind"));
+  };
+}
+
+std::optional<std::string> event_text(const SdkEvent& e) {
+  return std::visit(
+      [](const auto& v) -> std::optional<std::string> {
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, EventKind>) {
+          return v.display();
+        } else {
+          return v.text;
+        }
+      },
+      e.value());
+}
+
+class Connector : public ::testing::Test {
+ protected:
+  void start(const std::string& scenario = "bare") {
+    std::string why;
+    broker_ = testing::FakeBroker::start(why, scenario);
+    if (!broker_) GTEST_SKIP() << why;
+    setenv("SSL_CERT_FILE", broker_->ca().c_str(), 1);
+  }
+
+  std::unique_ptr<SdkCore> make_core(connector::PushConverter converter = kind_only_converter()) {
+    auto [sender, receiver] = util::make_channel<SdkEvent>();
+    events_ = std::move(receiver);
+    connector::SdkCoreOptions options;
+    options.converter = std::move(converter);
+    options.settle_pause = 50ms;
+    auto core = SdkCore::create("2.1.1", broker_->url(), std::move(sender), std::move(options));
+    EXPECT_TRUE(core.has_value()) << (core ? "" : core.error().display());
+    if (!core) return nullptr;
+    EXPECT_EQ(next_status(), (std::pair<std::string, std::string>{"100", "connected"}));
+    return std::move(*core);
+  }
+
+  std::optional<SdkEvent> next_event(std::chrono::milliseconds wait = 10s) {
+    std::optional<SdkEvent> e;
+    events_.recv_for(wait, e);
+    return e;
+  }
+
+  // The next event, which must be a status event: its code and display texts.
+  std::pair<std::string, std::string> next_status(std::chrono::milliseconds wait = 10s) {
+    auto e = next_event(wait);
+    if (!e) return {"<none>", ""};
+    if (e->kind() != SdkEventKind::StatusEvent) return {"<not a status event>", ""};
+    const auto& kind = std::get<EventKind>(e->value());
+    return {kind.code_text(), kind.display()};
+  }
+
+  json cmd(json c) {
+    auto answer = broker_->command(c);
+    EXPECT_FALSE(answer.contains("error")) << answer.dump();
+    return answer;
+  }
+
+  // Every request frame recorded so far, waiting until `count` have come.
+  std::vector<json> frames(std::size_t count) {
+    return cmd({{"cmd", "frames"}, {"count", count}, {"timeout", 10}})["frames"]
+        .get<std::vector<json>>();
+  }
+
+  static json ok_body(const std::string& oprn, json extra = json::object()) {
+    json body = {{"TASystem", {{"oprn", oprn}}},
+                 {"TAStatus",
+                  {{"date", "20240501"}, {"time", "093015000"}, {"code", 0}, {"count", 0},
+                   {"cause", nullptr}, {"erro", "0"}}}};
+    body.update(extra);
+    return body;
+  }
+
+  std::unique_ptr<testing::FakeBroker> broker_;
+  connector::SdkEventReceiver events_;
+};
+
+TEST_F(Connector, CallIdsCountFromZeroAcrossBothFormsAndConnections) {
+  start();
+  auto core = make_core();
+  ASSERT_TRUE(core);
+  {
+    auto lock = core->lock_connector();
+    ASSERT_TRUE(rpc::call_get_order_results(*lock, json::object()).has_value());
+    auto pending = rpc::send_place_order(*lock, {{"symb", "2330"}});
+    ASSERT_TRUE(pending.has_value());
+    lock.unlock();
+    ASSERT_TRUE(rpc::await_reply(*pending, kTestWait).has_value());
+  }
+  {
+    auto lock = core->lock_connector();
+    ASSERT_TRUE(rpc::call_inventories(*lock, json::object()).has_value());
+    // A stopped connection counts as disconnected at once: the call is refused
+    // without taking an id.
+    lock->stop();
+    EXPECT_FALSE(lock->connected());
+    auto refused = rpc::call_inventories(*lock, json::object());
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().display(), kClosedText);
+    auto refused_send = rpc::send_cancel_order(*lock, json::object());
+    ASSERT_FALSE(refused_send.has_value());
+    EXPECT_EQ(refused_send.error().display(), kClosedText);
+  }
+  EXPECT_EQ(next_status().first, "300");
+  {
+    // Ids keep counting on a new connection.
+    auto lock = core->lock_connector();
+    ASSERT_TRUE(lock->connect().has_value());
+    ASSERT_TRUE(rpc::call_inventories(*lock, json::object()).has_value());
+  }
+  EXPECT_EQ(next_status().first, "100");
+  std::vector<std::string> ids;
+  for (const auto& f : frames(4)) ids.push_back(f["header"]["_requestID"].get<std::string>());
+  EXPECT_EQ(ids, (std::vector<std::string>{"0", "1", "2", "3"}));
+  // No identity loaded: the signed operation goes out unsigned.
+  EXPECT_FALSE(frames(4)[1]["payload"].contains("_sigs"));
+}
+
+TEST_F(Connector, RepliesAreRoutedByCallIdWhateverTheirOrder) {
+  start();
+  auto core = make_core();
+  ASSERT_TRUE(core);
+  cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"once", true}, {"delay", 0.5},
+       {"body", ok_body("SetXBFTXOrd", {{"which", "slow"}})}});
+  cmd({{"cmd", "reply"}, {"oprn", "BatXBFTXOrd"}, {"once", true},
+       {"body", ok_body("BatXBFTXOrd", {{"which", "fast"}})}});
+  auto lock = core->lock_connector();
+  auto slow = rpc::send_place_order(*lock, json::object());
+  auto fast = rpc::send_batch_place_order(*lock, json::object());
+  lock.unlock();
+  ASSERT_TRUE(slow.has_value());
+  ASSERT_TRUE(fast.has_value());
+  auto fast_reply = rpc::await_reply(*fast, kTestWait);
+  ASSERT_TRUE(fast_reply.has_value()) << fast_reply.error().display();
+  EXPECT_EQ((*fast_reply)["which"], "fast");
+  auto slow_reply = rpc::await_reply(*slow, kTestWait);
+  ASSERT_TRUE(slow_reply.has_value()) << slow_reply.error().display();
+  EXPECT_EQ((*slow_reply)["which"], "slow");
+}
+
+TEST_F(Connector, FailedStatusGivesItsCause) {
+  start();
+  auto core = make_core();
+  ASSERT_TRUE(core);
+  json failed = ok_body("GetXBFTXOrd");
+  failed["TAStatus"]["code"] = 1;
+  failed["TAStatus"]["cause"] = "查無資料";
+  cmd({{"cmd", "reply"}, {"oprn", "GetXBFTXOrd"}, {"once", true}, {"body", failed}});
+  auto lock = core->lock_connector();
+  auto reply = rpc::call_order_history(*lock, json::object());
+  ASSERT_FALSE(reply.has_value());
+  EXPECT_EQ(reply.error().display(), "查無資料");
+}
+
+TEST_F(Connector, ReplyNobodyWaitsForIsDroppedAndTheConnectionGoesOn) {
+  start();
+  auto core = make_core();
+  ASSERT_TRUE(core);
+  // A reply for an id that was never used.
+  cmd({{"cmd", "push"},
+       {"text", R"({"_requestID":"999","Z":0,"_code":0})" + ok_body("X").dump()}});
+  // A reply that comes after its waiter gave up.
+  cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"once", true}, {"delay", 0.3},
+       {"body", ok_body("SetXBFTXOrd")}});
+  {
+    auto lock = core->lock_connector();
+    auto abandoned = rpc::send_place_order(*lock, json::object());
+    ASSERT_TRUE(abandoned.has_value());
+  }  // the PendingReply is released here
+  frames(1);
+  std::this_thread::sleep_for(600ms);
+  auto lock = core->lock_connector();
+  EXPECT_TRUE(lock->connected());
+  auto reply = rpc::call_get_order_results(*lock, json::object());
+  EXPECT_TRUE(reply.has_value()) << reply.error().display();
+  EXPECT_FALSE(next_event(200ms).has_value()) << "no disconnect";
+}
+
+TEST_F(Connector, TextHtmlReplyFailsItsCall) {
+  start();
+  auto core = make_core();
+  ASSERT_TRUE(core);
+  cmd({{"cmd", "reply"},
+       {"oprn", "GetXBFTXOrd"},
+       {"once", true},
+       {"raw", R"({"_requestID":"${requestID}","Z":0,"_code":500,"Content-Type":"text/html"})"
+               "<html>oops</html>"}});
+  auto lock = core->lock_connector();
+  auto reply = rpc::call_get_order_results(*lock, json::object());
+  ASSERT_FALSE(reply.has_value());
+  const auto* sdk = reply.error().get<connector::SdkError>();
+  ASSERT_NE(sdk, nullptr) << reply.error().display();
+  EXPECT_EQ(sdk->kind, connector::SdkError::Kind::ResponseProtocalError);
+  EXPECT_TRUE(lock->connected());
+  EXPECT_TRUE(rpc::call_get_order_results(*lock, json::object()).has_value());
+}
+
+TEST_F(Connector, ServerEndDuringWaitsClosesEveryCallThenReportsTheDisconnect) {
+  for (const char* how : {"close", "reset"}) {
+    SCOPED_TRACE(how);
+    start();
+    auto core = make_core();
+    ASSERT_TRUE(core);
+    cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"none", true}});
+    cmd({{"cmd", "reply"}, {"oprn", "GetXBFTXOrd"}, {"none", true}});
+    std::vector<rpc::PendingReply> pending;
+    {
+      auto lock = core->lock_connector();
+      for (int i = 0; i < 2; ++i) {
+        auto p = rpc::send_place_order(*lock, json::object());
+        ASSERT_TRUE(p.has_value());
+        pending.push_back(std::move(*p));
+      }
+    }
+    auto waiting = std::async(std::launch::async, [&] {
+      auto lock = core->lock_connector();
+      return rpc::call_get_order_results(*lock, json::object());
+    });
+    frames(3);
+    core->session_alive().store(true);
+    cmd({{"cmd", how}});
+    for (auto& p : pending) {
+      auto r = rpc::await_reply(p, kTestWait);
+      ASSERT_FALSE(r.has_value());
+      EXPECT_EQ(r.error().display(), kClosedText);
+    }
+    ASSERT_EQ(waiting.wait_for(10s), std::future_status::ready);
+    auto r = waiting.get();
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error().display(), kClosedText);
+    EXPECT_EQ(next_status(), (std::pair<std::string, std::string>{"300", "disconnect"}));
+    EXPECT_FALSE(core->session_alive().load());
+    EXPECT_FALSE(core->lock_connector()->connected());
+    core.reset();
+    broker_.reset();
+  }
+}
+
+TEST_F(Connector, PushesBecomeSdkEventsOfTheirKindWithTheirText) {
+  start();
+  auto core = make_core();
+  ASSERT_TRUE(core);
+  auto notify = [](const std::string& service, json body) {
+    return json{{"_c", "notify"}, {"_t", "push." + service}, {"U", ""}}.dump() + body.dump();
+  };
+  struct Case {
+    std::string service;
+    json body;
+    SdkEventKind kind;
+    std::optional<std::string> text;
+  };
+  const std::vector<Case> cases = {
+      {"XBFTXORD", {{"_oxtp", 0}, {"domn", 1}, {"txen", "E1"}, {"txec", "bad"}},
+       SdkEventKind::OrderEvent, "[E1]bad"},
+      {"XBFTXORD", {{"_oxtp", 15}, {"domn", 1}, {"tten", "T2"}},
+       SdkEventKind::OrderChangedEvent, "[T2]"},
+      {"XBFTXFIL", {{"domn", 1}, {"txec", "no code"}}, SdkEventKind::FilledEvent, std::nullopt},
+      {"XBFTXORD", {{"_oxtp", 10}, {"domn", 2}, {"txen", 5}, {"tten", "T3"}, {"ttec", "m"}},
+       SdkEventKind::FutOptOrderEvent, "[T3]m"},
+      {"XBFTXORD", {{"_oxtp", 30}, {"domn", 2}, {"ttck", "9090"}},
+       SdkEventKind::FutOptOrderChangedEvent, "交易所穩定價格機制啟動，剩餘口數已取消"},
+      {"XBFTXFIL", {{"domn", 2}, {"ttck", 9090}}, SdkEventKind::FutOptFilledEvent, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body.dump());
+    cmd({{"cmd", "push"}, {"text", notify(c.service, c.body)}});
+    auto e = next_event();
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->kind(), c.kind);
+    EXPECT_EQ(event_text(*e), c.text);
+  }
+  // Frames that are not reports, and frames that cannot be read, give no event
+  // and leave the connection running.
+  for (const std::string& text :
+       {std::string("not json"), std::string(R"({"_c":"x"})"),
+        json{{"_c", "system"}, {"_t", "system.NOTICE"}, {"Z", 0}, {"_code", 0},
+             {"_mesg", ""}, {"_time", "1"}}.dump() + "{}",
+        notify("XBFTXORD", {{"domn", 1}}), notify("OTHER", json::object())}) {
+    cmd({{"cmd", "push"}, {"text", text}});
+  }
+  EXPECT_FALSE(next_event(300ms).has_value());
+  auto lock = core->lock_connector();
+  EXPECT_TRUE(rpc::call_get_order_results(*lock, json::object()).has_value());
+}
+
+TEST_F(Connector, StockOrderAndFillPushesCarryTheirRecords) {
+  start("default");
+  auto core = make_core([](connector::PushKind k, std::optional<std::string> t, json b) {
+    auto r = connector::convert_push(k, std::move(t), b);
+    if (!r) ADD_FAILURE() << r.error().display() << " " << b.dump();
+    return r;
+  });
+  ASSERT_TRUE(core);
+  {
+    auto lock = core->lock_connector();
+    auto pending = rpc::send_place_order(
+        *lock, {{"comp", "6460"}, {"sett", "9801234"}, {"domn", "1"}, {"symb", "2330"},
+                {"txpr", "580"}, {"txsh", "1000"}, {"txpt", "1"}, {"txtr", "1"}, {"losh", "0"},
+                {"_json", 1}});
+    lock.unlock();
+    ASSERT_TRUE(pending.has_value());
+    ASSERT_TRUE(rpc::await_reply(*pending, kTestWait).has_value());
+  }
+  auto order = next_event();
+  ASSERT_TRUE(order.has_value());
+  ASSERT_EQ(order->kind(), SdkEventKind::OrderEvent);
+  const auto& o = std::get<0>(order->value());
+  ASSERT_NE(o.record, nullptr);
+  EXPECT_EQ(o.record->stock_no, "2330");
+  EXPECT_EQ(o.record->branch_no, "6460");
+  EXPECT_EQ(o.text, std::nullopt);
+  auto fill = next_event();
+  ASSERT_TRUE(fill.has_value());
+  ASSERT_EQ(fill->kind(), SdkEventKind::FilledEvent);
+  const auto& f = std::get<2>(fill->value());
+  ASSERT_NE(f.record, nullptr);
+  EXPECT_EQ(f.record->stock_no, "2330");
+  EXPECT_EQ(f.record->filled_qty, 1000);
+}
+
+TEST_F(Connector, UnreadablePushRecordIsDroppedAndTheHandlerGoesOn) {
+  start();
+  auto core = make_core(connector::default_push_converter());
+  ASSERT_TRUE(core);
+  cmd({{"cmd", "push"},
+       {"text", R"({"_c":"notify","_t":"push.XBFTXFIL","U":""})" + std::string("[1,2]")}});
+  cmd({{"cmd", "push"},
+       {"text", R"({"_c":"notify","_t":"push.XBFTXFIL","U":""})" + std::string(R"({"domn":2})")}});
+  EXPECT_FALSE(next_event(300ms).has_value());
+  auto lock = core->lock_connector();
+  EXPECT_TRUE(rpc::call_get_order_results(*lock, json::object()).has_value());
+}
+
+TEST_F(Connector, EventListenerReportsByLoginState) {
+  start();
+  auto core = make_core();
+  ASSERT_TRUE(core);
+
+  // Forwarded as they come.
+  core->send_event(EventKind{EventKind::Kind::LoggedIn});
+  EXPECT_EQ(next_status(), (std::pair<std::string, std::string>{"200", "logged in"}));
+  core->send_event(EventKind::message("hello"));
+  EXPECT_EQ(next_status(), (std::pair<std::string, std::string>{"201", "hello"}));
+
+  // Logout: the attempt itself is not reported; the disconnect is a manual one.
+  core->session_alive().store(true);
+  core->send_event(EventKind{EventKind::Kind::LogoutAttempt});
+  core->lock_connector()->stop();
+  EXPECT_EQ(next_status(), (std::pair<std::string, std::string>{"302", "manual disconnect"}));
+  EXPECT_FALSE(core->session_alive().load());
+
+  // A failed login on a new connection: reported only when the connection ends.
+  ASSERT_TRUE(core->lock_connector()->connect().has_value());
+  EXPECT_EQ(next_status().first, "100");
+  core->send_event(EventKind{EventKind::Kind::LoginFailed});
+  EXPECT_FALSE(next_event(200ms).has_value());
+  cmd({{"cmd", "close"}});
+  EXPECT_EQ(next_status(), (std::pair<std::string, std::string>{"303", "login failed"}));
+
+  // A successful login again: a lost connection is a plain disconnect.
+  ASSERT_TRUE(core->lock_connector()->connect().has_value());
+  EXPECT_EQ(next_status().first, "100");
+  core->send_event(EventKind{EventKind::Kind::LoggedIn});
+  EXPECT_EQ(next_status().first, "200");
+  cmd({{"cmd", "reset"}});
+  EXPECT_EQ(next_status(), (std::pair<std::string, std::string>{"300", "disconnect"}));
+}
+
+TEST_F(Connector, OldConnectionsEndNeverTouchesTheNewOne) {
+  start();
+  auto core = make_core();
+  ASSERT_TRUE(core);
+  auto lock = core->lock_connector();
+  // Connecting while a connection is open replaces it: the old connection is
+  // ended as by stop and reports a manual disconnect, which leaves the new
+  // connection's session alone.
+  ASSERT_TRUE(lock->connect().has_value());
+  core->session_alive().store(true);
+  std::vector<std::string> codes;
+  for (int i = 0; i < 2; ++i) codes.push_back(next_status().first);
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(codes, (std::vector<std::string>{"100", "302"}));
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(lock->connected());
+  EXPECT_TRUE(core->session_alive().load());
+  EXPECT_TRUE(rpc::call_get_order_results(*lock, json::object()).has_value());
+}
+
+TEST_F(Connector, BadUrlFailsConstruction) {
+  auto [sender, receiver] = util::make_channel<SdkEvent>();
+  auto core = SdkCore::create("2.1.1", "not a url", std::move(sender));
+  ASSERT_FALSE(core.has_value());
+  EXPECT_EQ(core.error().display().rfind("ConfigUrl error, ", 0), 0u) << core.error().display();
+}
+
+// ---- log lines ---------------------------------------------------------------------
+
+std::vector<std::string> program_lines(const std::filesystem::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().filename().string().rfind("program.log.", 0) != 0) continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    while (std::getline(in, line)) out.push_back(util::base64_decode(line).value_or(line));
+  }
+  return out;
+}
+
+TEST_F(Connector, SecretsNeverReachTheLog) {
+  start();
+  log::reset_logging_for_tests();
+  char tmpl[] = "/tmp/zelto_connector_log.XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::filesystem::path dir = std::filesystem::path(tmpl) / "log";
+  ASSERT_TRUE(log::setup_logging_with(dir, log::system_local_time, 3).has_value());
+  {
+    auto core = make_core();
+    ASSERT_TRUE(core);
+    cmd({{"cmd", "reply"}, {"oprn", "Ath3rdAUTHN"}, {"once", true},
+         {"body", ok_body("Ath3rdAUTHN", {{"XPSAUTHN", {{"auth", "AUTHZ-TEXT-42"}}}})}});
+    auto lock = core->lock_connector();
+    ASSERT_TRUE(rpc::call_login_authn(*lock, {{"ptid", "A123"}, {"auin", "pw-SECRET-1"}}));
+    ASSERT_TRUE(rpc::call_dma_login(*lock, {{"ptid", "A123"}, {"auin", "pw-SECRET-2"}}));
+    ASSERT_TRUE(rpc::call_login_signed_authn(*lock, {{"ptid", "A123"}, {"auth", "SIG-SECRET"}}));
+    auto token = rpc::call_exchange_realtime_token(*lock, {{"auau", "VARNU-SECRET"}});
+    ASSERT_TRUE(token.has_value());
+    EXPECT_EQ((*token)["XPSAUTHN"]["auth"], "AUTHZ-TEXT-42");
+    lock->stop();
+    lock.unlock();
+    EXPECT_EQ(next_status().first, "300");
+  }
+  // The broker got the real values.
+  const auto sent = frames(4);
+  EXPECT_EQ(sent[0]["payload"]["auin"], "pw-SECRET-1");
+  const auto lines = program_lines(dir);
+  log::reset_logging_for_tests();
+  std::filesystem::remove_all(tmpl);
+  bool saw_frame = false;
+  for (const auto& line : lines) {
+    for (const char* secret :
+         {"pw-SECRET-1", "pw-SECRET-2", "SIG-SECRET", "VARNU-SECRET", "AUTHZ-TEXT-42"}) {
+      EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+    if (line.find("[method call] = ") != std::string::npos &&
+        line.find(R"("auin":"***")") != std::string::npos) {
+      saw_frame = true;
+    }
+  }
+  EXPECT_TRUE(saw_frame);
+}
+
+// ---- the catalogue -------------------------------------------------------------------
+
+struct CatalogueRow {
+  const char* name;
+  const char* oprn;
+  const char* intf;  // "" : no "_intf"
+  bool sign;
+  rpc::Form form;
+};
+
+constexpr rpc::Form W = rpc::Form::Waiting;
+constexpr rpc::Form S = rpc::Form::SendOnly;
+const CatalogueRow kExpected[] = {
+    {"call_stock_info_query", "RepXBIFSINS", "ICPXBI", false, W},
+    {"call_inventories", "WktXBFTXAcc", "ICPXBF", false, W},
+    {"call_condition_query", "GetXBFTXOrd", "LTWQAMRIL", false, W},
+    {"call_get_order_results", "GetXBFTXOrd", "ICPXBF", false, W},
+    {"call_query_single_position", "GetOBBPosit", "TAOBBInvMgmt", false, W},
+    {"call_filled_history", "GetXBFTXFIL", "ICPXBF", false, W},
+    {"call_future_option_mapping", "GetNFOMacomExt", "TAOBOConMgmt", false, W},
+    {"call_futopt_batch_order_lists", "BatXBFTXOrd", "ICPXBF", false, W},
+    {"call_get_filled", "GetXBFTXFIL", "ICPXBF", false, W},
+    {"call_query_settlement", "RepXBBOPLDR", "ICPXBB", false, W},
+    {"call_realized_gains_and_loses", "RepXBBOPLDR", "ICPXBB", false, W},
+    {"call_bank_remain", "RepXBBASLDR", "ICPXBB", false, W},
+    {"call_maintenance", "MTMXPXFIAST", "XCPRAL", false, W},
+    {"call_get_inventory", "GetOBBInvoi", "TAOBBInvMgmt", false, W},
+    {"call_unrealized_gains_and_loses", "RepXBBASLDR", "ICPXBB", false, W},
+    {"call_login_authn", "AthMFAAUTHN", "", false, W},
+    {"call_futopt_batch_order_detail", "BatXBFTXOrd", "ICPXBF", false, W},
+    {"call_get_equity", "GetCAFMAFun", "TAOBBInvMgmt", false, W},
+    {"call_futopt_get_order_results", "GetXBFTXOrd", "ICPXBF", false, W},
+    {"call_condition_order", "AtxXBFTXORD", "LTWQAMRIL", true, W},
+    {"call_batch_order_detail", "BatXBFTXOrd", "ICPXBF", false, W},
+    {"call_recover_event_data", "XCPRecover", "", false, W},
+    {"call_query_estimate_margin", "WktXBFTXAcc", "ICPXBF", false, W},
+    {"call_query_hybrid_position", "GetOBBPosit", "TAOBBInvMgmt", false, W},
+    {"call_exchange_realtime_token", "Ath3rdAUTHN", "", false, W},
+    {"call_dma_login", "AthPWDAUTHN", "", false, W},
+    {"call_login_signed_authn", "AthMFAAUTHN", "", false, W},
+    {"call_batch_order_lists", "BatXBFTXOrd", "ICPXBF", false, W},
+    {"call_order_history", "GetXBFTXOrd", "ICPXBF", false, W},
+    {"call_place_condition_order", "AtxXBFTXORD", "LTWQAMRIL", true, W},
+    {"send_place_order", "SetXBFTXOrd", "ICPXBF", true, S},
+    {"send_cancel_order", "SetXBFTXOrd", "ICPXBF", true, S},
+    {"send_modify_price", "SetXBFTXOrd", "ICPXBF", true, S},
+    {"send_modify_quantity", "SetXBFTXOrd", "ICPXBF", true, S},
+    {"send_place_futopt_order", "SetXBFTXOrd", "ICPXBF", true, S},
+    {"send_futopt_cancel_order", "SetXBFTXOrd", "ICPXBF", true, S},
+    {"send_futopt_modify_price", "SetXBFTXOrd", "ICPXBF", true, S},
+    {"send_batch_place_order", "BatXBFTXOrd", "ICPXBF", true, S},
+    {"send_batch_modify_quantity", "BatXBFTXOrd", "ICPXBF", true, S},
+    {"send_batch_modify_price", "BatXBFTXOrd", "ICPXBF", true, S},
+    {"send_batch_cancel_order", "BatXBFTXOrd", "ICPXBF", true, S},
+    {"send_futopt_batch_place_order", "BatXBFTXOrd", "ICPXBF", true, S},
+    {"send_futopt_batch_modify_lot", "BatXBFTXOrd", "ICPXBF", true, S},
+    {"send_futopt_batch_modify_price", "BatXBFTXOrd", "ICPXBF", true, S},
+    {"send_futopt_batch_cancel_order", "BatXBFTXOrd", "ICPXBF", true, S},
+};
+
+TEST_F(Connector, EveryCatalogueCallSendsItsCodesFormAndSignature) {
+  start("default");
+  ASSERT_EQ(rpc::kCatalogueSize, std::size(kExpected));
+  const json hello = broker_->hello();
+  ASSERT_TRUE(hello.contains("certs")) << hello.dump();
+  auto identity = cert::load_signing_identity(hello["certs"]["legacy"].get<std::string>(),
+                                              hello["cert_password"].get<std::string>(),
+                                              hello["personal_id"].get<std::string>());
+  ASSERT_TRUE(identity.has_value()) << identity.error().display();
+  auto core = make_core();
+  ASSERT_TRUE(core);
+  core->lock_connector()->set_signing_identity(*identity);
+
+  std::map<std::string, const rpc::Operation*> by_name;
+  for (const auto& op : rpc::kCatalogue) by_name[std::string(op.name)] = &op;
+
+  std::size_t sent = 0;
+  for (const auto& row : kExpected) {
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ(by_name.count(row.name), 1u);
+    const rpc::Operation& op = *by_name[row.name];
+    EXPECT_EQ(op.form, row.form);
+    const json payload = {{"comp", "6460"}, {"sett", "9801234"}, {"txpr", "12,5"}, {"_json", 1}};
+    auto lock = core->lock_connector();
+    if (row.form == W) {
+      auto reply = rpc::method_call(*lock, op, payload);
+      EXPECT_TRUE(reply.has_value()) << reply.error().display();
+    } else {
+      auto pending = rpc::send_method_call(*lock, op, payload);
+      lock.unlock();
+      ASSERT_TRUE(pending.has_value()) << pending.error().display();
+      auto reply = rpc::await_reply(*pending, kTestWait);
+      EXPECT_TRUE(reply.has_value()) << reply.error().display();
+    }
+    ++sent;
+    const json frame = frames(sent).back();
+    const json& header = frame["header"];
+    EXPECT_EQ(header["_oprn"], row.oprn);
+    EXPECT_EQ(header["_requestID"], std::to_string(sent - 1));
+    if (*row.intf) {
+      EXPECT_EQ(header.value("_intf", json()), row.intf);
+    } else {
+      EXPECT_FALSE(header.contains("_intf")) << header.dump();
+    }
+    const json& p = frame["payload"];
+    if (row.sign) {
+      EXPECT_EQ(p.value("_sigf", ""), "_json,comp,sett,txpr");
+      EXPECT_EQ(p.value("_sigs", ""), (*identity)->serial_text());
+      ASSERT_TRUE(frame.contains("signature"));
+      EXPECT_TRUE(frame["signature"]["ok"].get<bool>()) << frame["signature"].dump();
+    } else {
+      EXPECT_FALSE(p.contains("_sigs") || p.contains("_sigf") || p.contains("_sign")) << p.dump();
+    }
+    // Header then payload, nothing between.
+    const std::string raw = frame["raw"];
+    EXPECT_NE(raw.find("\"}{"), std::string::npos) << raw;
+  }
+}
+
+}  // namespace
+}  // namespace zelto
