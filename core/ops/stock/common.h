@@ -22,8 +22,6 @@ inline connector::Result<void> check_stock_session(connector::SdkCore& core,
   return {};
 }
 
-inline wire::StockCommon stock_common(connector::SdkCore& core) {
-  return wire::StockCommon::stock(core.login_clerk());
-}
+inline wire::StockCommon stock_common(connector::SdkCore& core) { return core.stock_common(); }
 
 }  // namespace zelto::ops
