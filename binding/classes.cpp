@@ -1,6 +1,7 @@
 #include "binding/classes.h"
 
 #include "binding/classes/enums.h"
+#include "binding/core_sdk.h"
 #include "binding/classes/futopt_order.h"
 #include "binding/classes/order.h"
 #include "binding/varnu_realtime.h"
@@ -19,7 +20,7 @@ namespace zelto::binding {
 // built; `Oxtp` is never registered.
 std::vector<py::ClassCell*> registered_classes() {
   return {
-      // CoreSDK
+      &core_sdk_class,
       &order_class,
       &time_in_force_class,
       &order_type_class,

@@ -152,11 +152,6 @@ Result<std::unique_ptr<SdkCore>> SdkCore::create(std::string version, std::strin
   }
 
   core->connector_ = std::move(connector);
-  core->future_order_map_ = std::make_shared<SharedMap<std::string, std::string>>();
-  core->option_order_map_ = std::make_shared<SharedMap<std::string, std::uint32_t>>();
-  core->future_convert_map_ = std::make_shared<SharedMap<std::string, std::string>>();
-  core->option_convert_map_ =
-      std::make_shared<SharedMap<std::string, std::pair<std::string, std::uint32_t>>>();
   core->internal_events_ = std::move(internal_sender);
   core->version_ = std::move(version);
   return core;

@@ -13,7 +13,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,6 +25,7 @@
 #include "core/connector/sdk_event.h"
 #include "core/connector/ws_connector.h"
 #include "core/models/auth/personal_info.h"
+#include "core/models/futopt/futopt_info.h"
 #include "core/wire/payload.h"
 
 namespace zelto::connector {
@@ -41,13 +41,6 @@ class ConnectorLock {
  private:
   std::unique_lock<std::mutex> lock_;
   WsConnector* connector_;
-};
-
-// A map behind its own mutex, shared by the operations that fill and read it.
-template <class K, class V>
-struct SharedMap {
-  std::mutex mutex;
-  std::map<K, V> map;
 };
 
 // Settings a test may shorten; the defaults are the SDK's own.
@@ -93,12 +86,8 @@ class SdkCore {
   cert::IdentityRef& signing_identity() { return signing_identity_; }
   const std::string& version() const { return version_; }
 
-  SharedMap<std::string, std::string>& future_order_map() { return *future_order_map_; }
-  SharedMap<std::string, std::uint32_t>& option_order_map() { return *option_order_map_; }
-  SharedMap<std::string, std::string>& future_convert_map() { return *future_convert_map_; }
-  SharedMap<std::string, std::pair<std::string, std::uint32_t>>& option_convert_map() {
-    return *option_convert_map_;
-  }
+  // The futures/options product tables, filled after every login.
+  models::futopt::FutOptSymbolTables& futopt_symbols() { return *futopt_symbols_; }
 
  private:
   SdkCore() = default;
@@ -107,11 +96,8 @@ class SdkCore {
   std::unique_ptr<WsConnector> connector_;
   wire::StockCommon stock_common_ = wire::StockCommon::stock();
   wire::StockCommon futopt_common_ = wire::StockCommon::futopt();
-  std::shared_ptr<SharedMap<std::string, std::string>> future_order_map_;
-  std::shared_ptr<SharedMap<std::string, std::uint32_t>> option_order_map_;
-  std::shared_ptr<SharedMap<std::string, std::string>> future_convert_map_;
-  std::shared_ptr<SharedMap<std::string, std::pair<std::string, std::uint32_t>>>
-      option_convert_map_;
+  std::shared_ptr<models::futopt::FutOptSymbolTables> futopt_symbols_ =
+      std::make_shared<models::futopt::FutOptSymbolTables>();
   InternalEventSender internal_events_;
   std::shared_ptr<std::atomic<bool>> session_alive_;
   std::optional<models::auth::PersonalInfo> personal_info_;

@@ -1,8 +1,10 @@
 """Named scenarios: a scenario answers the requests that no script answers.
 
-"default": a login that succeeds with one stock and one futures/options account; every
-order is accepted, and a new order is reported by an order push and filled at once by a
-fill push; order-result and fill queries list the orders and fills made so far. "bare": no scenario (every request gets a passing status-only reply).
+"default": a login that succeeds with one stock and one futures/options account; the
+futures/options product lists name a few products; every order is accepted, and a new
+order is reported by an order push and filled at once by a fill push; order-result and
+fill queries list the orders and fills made so far.
+"bare": no scenario (every request gets a passing status-only reply).
 """
 import itertools
 
@@ -43,6 +45,12 @@ class DefaultScenario:
             {"comp": 8880, "ptid": "8801234", "domn": 2, "mode": 0, "chmm_21": "127.0.0.1",
              "chmm_30": None, "chst_25": 0, "name": "王小明"},
         ]
+        # Product lists ("GetNFOMacomExt") by market code: "1" futures, "31" night
+        # futures, "2" options, "32" night options.
+        futures = [{"txsy": "TXF", "symb": "FITX", "sptp": None, "orsy": None, "type": 1},
+                   {"txsy": "MXF", "symb": "FIMTX", "sptp": None, "orsy": None, "type": 1}]
+        options = [{"txsy": "TXO", "symb": "TXO", "sptp": 10, "orsy": "", "type": 2}]
+        self.products = {"1": futures, "31": futures, "2": options, "32": options}
         self._seq = itertools.count(1)
         self.orders = {}  # seq no -> order record as last reported
         self.fills = []  # fill records, in the order they were made
@@ -50,7 +58,7 @@ class DefaultScenario:
     # ---- dispatch ---------------------------------------------------------------------
     def handle(self, frame, broker):
         handler = {"AthMFAAUTHN": self.login, "SetXBFTXOrd": self.order,
-                   "GetXBFTXOrd": self.order_results,
+                   "GetNFOMacomExt": self.product_list, "GetXBFTXOrd": self.order_results,
                    "GetXBFTXFIL": self.fill_history}.get(frame.oprn)
         return handler(frame, broker) if handler else None
 
@@ -79,6 +87,11 @@ class DefaultScenario:
         return Reply(body=frames.ok_body(
             oprn, count=len(self.accounts), XPSAUTHN=self.personal_info(ptid),
             XPPPARTYS={"XPPPARTYS": self.accounts}))
+
+    def product_list(self, frame, broker):
+        products = self.products.get(str(frame.payload.get("lino")), [])
+        return Reply(body=frames.ok_body(frame.oprn, count=len(products),
+                                         NFOMACOMS={"NFOMACOMS": products}))
 
     # ---- orders -----------------------------------------------------------------------
     def order(self, frame, broker):

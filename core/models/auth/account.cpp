@@ -1,6 +1,46 @@
 #include "core/models/auth/account.h"
 
+#include <utility>
+
 namespace zelto::models::auth {
+
+using connector::SdkError;
+
+const json::RecordReader<PersonalInfo>& PersonalInfo::reader() {
+  using json::field;
+  static const json::RecordReader<PersonalInfo> r("PersonalInfo", {
+      field("ptid", &PersonalInfo::ptid),
+      field("auec", &PersonalInfo::auec),
+      field("auea", &PersonalInfo::auea),
+      field("lmor", &PersonalInfo::lmor),
+      field("ausq", &PersonalInfo::ausq).defaulted(),
+  });
+  return r;
+}
+
+const json::RecordReader<AccountInner>& AccountInner::reader() {
+  using json::field;
+  static const json::RecordReader<AccountInner> r("AccountInner", {
+      field("comp", &AccountInner::comp, json::read_number_text),
+      field("ptid", &AccountInner::ptid),
+      field("domn", &AccountInner::domn),
+      field("mode", &AccountInner::mode),
+      field("chmm_21", &AccountInner::chmm_21),
+      field("chmm_30", &AccountInner::chmm_30),
+      field("chst_25", &AccountInner::chst_25),
+      field("name", &AccountInner::name),
+  });
+  return r;
+}
+
+const json::RecordReader<AccountResponse>& AccountResponse::reader() {
+  using json::field;
+  static const json::RecordReader<AccountResponse> r("AccountResponse", {
+      field("XPPPARTYS", &AccountResponse::accounts),
+      field("XPSAUTHN", &AccountResponse::personal_info),
+  });
+  return r;
+}
 
 Account Account::from_account_inner(const AccountInner& inner) {
   Account a;
@@ -14,6 +54,36 @@ Account Account::from_account_inner(const AccountInner& inner) {
 void Account::serialize_flat(nlohmann::json& payload) const {
   payload["comp"] = branch_no;
   payload["sett"] = account;
+}
+
+json::ReadResult<AccountResponse> read_account_response(json::Value reply) {
+  return AccountResponse::reader().read(std::move(reply));
+}
+
+util::Expected<std::vector<AccountInner>, SdkError> collect_accounts(
+    const AccountResponse& response) {
+  if (!response.accounts) return util::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
+  const json::Value& holder = *response.accounts;
+  const json::Value* list = nullptr;
+  if (holder.is_object()) {
+    auto it = holder.find("XPPPARTYS");
+    if (it != holder.end()) list = &*it;
+  }
+  if (list == nullptr) return util::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
+  if (!list->is_array()) {
+    return util::unexpected(SdkError(SdkError::Kind::ResponseParseError,
+                                     json::invalid_type(*list, "a sequence").text));
+  }
+  std::vector<AccountInner> out;
+  out.reserve(list->size());
+  for (const auto& element : *list) {
+    auto r = AccountInner::reader().read(element);
+    if (!r) {
+      return util::unexpected(SdkError(SdkError::Kind::ResponseParseError, r.error().text));
+    }
+    out.push_back(std::move(*r));
+  }
+  return out;
 }
 
 }  // namespace zelto::models::auth

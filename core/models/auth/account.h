@@ -1,11 +1,17 @@
 #pragma once
 // The trading account returned by the logins and passed to every trading call,
-// and the account entries of a login reply it is made from.
+// and the login reply records it is made from.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "core/connector/errors.h"
+#include "core/json/record.h"
+#include "core/models/auth/personal_info.h"
+#include "core/util/expected.h"
 
 namespace zelto::models::auth {
 
@@ -20,6 +26,19 @@ struct AccountInner {
   std::optional<std::string> chmm_21;
   std::optional<std::string> chmm_30;
   bool operator==(const AccountInner&) const = default;
+
+  // Wire order: comp (a number, kept as its decimal text), ptid, domn, mode,
+  // chmm_21, chmm_30, chst_25, name.
+  static const json::RecordReader<AccountInner>& reader();
+};
+
+// The body of an authentication reply: the account list holder (any value, the
+// list itself sits at "/XPPPARTYS" inside it) and the person's record.
+struct AccountResponse {
+  std::optional<json::Value> accounts;  // "XPPPARTYS"; null reads as absent
+  PersonalInfo personal_info;           // "XPSAUTHN"
+
+  static const json::RecordReader<AccountResponse>& reader();
 };
 
 struct Account {
@@ -37,5 +56,15 @@ struct Account {
 
   bool operator==(const Account&) const = default;
 };
+
+// Reads an authentication reply's body. Failures are the reader's text.
+json::ReadResult<AccountResponse> read_account_response(json::Value reply);
+
+// Every account element of the reply's list, in reply order: no list holder or
+// nothing at "/XPPPARTYS" gives EmptyTargetResponseError; a value there that
+// is not an array, or an element that does not read, gives ResponseParseError
+// with the reader's text.
+util::Expected<std::vector<AccountInner>, connector::SdkError> collect_accounts(
+    const AccountResponse& response);
 
 }  // namespace zelto::models::auth

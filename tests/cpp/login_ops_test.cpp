@@ -1,0 +1,202 @@
+// The login, logout and product-list operations on an SDK core connected to
+// the fake broker (default scenario) run as a subprocess.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/connector/sdk_core.h"
+#include "core/ops/auth/auth.h"
+#include "core/ops/futopt/symbol_mapping.h"
+#include "tests/cpp/fake_broker_process.h"
+
+namespace zelto {
+namespace {
+
+using namespace std::chrono_literals;
+using connector::EventKind;
+using connector::SdkCore;
+using connector::SdkError;
+using connector::SdkEvent;
+using connector::SdkEventKind;
+using nlohmann::json;
+using vocab::FutOptMarketType;
+
+constexpr const char* kPassword = "pw";
+
+class LoginOps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    broker_ = testing::FakeBroker::start(why, "default");
+    if (!broker_) GTEST_SKIP() << why;
+    setenv("SSL_CERT_FILE", broker_->ca().c_str(), 1);
+    auto [sender, receiver] = util::make_channel<SdkEvent>();
+    events_ = std::move(receiver);
+    connector::SdkCoreOptions options;
+    options.settle_pause = 50ms;
+    auto core = SdkCore::create("2.1.1", broker_->url(), std::move(sender), std::move(options));
+    ASSERT_TRUE(core.has_value()) << core.error().display();
+    core_ = std::move(*core);
+    ASSERT_EQ(next_status(), "100");
+  }
+
+  std::string cert(const std::string& name) const {
+    return broker_->hello()["certs"][name].get<std::string>();
+  }
+  std::string personal_id() const { return broker_->hello()["personal_id"].get<std::string>(); }
+
+  connector::Result<std::vector<models::auth::Account>> login(const std::string& name = "legacy") {
+    return ops::login(*core_, personal_id(), kPassword, cert(name), std::nullopt);
+  }
+
+  // The code of the next status event ("<none>" when none comes in time).
+  std::string next_status(std::chrono::milliseconds wait = 10s) {
+    std::optional<SdkEvent> e;
+    events_.recv_for(wait, e);
+    if (!e) return "<none>";
+    if (e->kind() != SdkEventKind::StatusEvent) return "<not a status event>";
+    return std::get<EventKind>(e->value()).code_text();
+  }
+
+  json cmd(json c) {
+    auto answer = broker_->command(c);
+    EXPECT_FALSE(answer.contains("error")) << answer.dump();
+    return answer;
+  }
+  std::vector<json> frames(const std::string& oprn) {
+    return cmd({{"cmd", "frames"}, {"oprn", oprn}})["frames"].get<std::vector<json>>();
+  }
+  void reply_once(const std::string& oprn, json body) {
+    cmd({{"cmd", "reply"}, {"oprn", oprn}, {"once", true}, {"body", std::move(body)}});
+  }
+  static json status_body(const std::string& oprn, int code, json extra = json::object()) {
+    json body = {{"TASystem", {{"oprn", oprn}}},
+                 {"TAStatus",
+                  {{"date", "20240501"}, {"time", "093015000"}, {"code", code}, {"count", 0},
+                   {"cause", code == 0 ? json(nullptr) : json("refused")},
+                   {"erro", code == 0 ? "0" : "1"}}}};
+    body.update(extra);
+    return body;
+  }
+
+  std::unique_ptr<testing::FakeBroker> broker_;
+  connector::SdkEventReceiver events_;
+  std::unique_ptr<SdkCore> core_;
+};
+
+TEST_F(LoginOps, ProductListsNeedASession) {
+  auto list = ops::future_option_mapping(*core_, FutOptMarketType::Future);
+  ASSERT_FALSE(list.has_value());
+  EXPECT_EQ(list.error().display(), "Not Login Error");
+  ASSERT_FALSE(ops::load_option_mapping(*core_).has_value());
+  EXPECT_TRUE(frames("GetNFOMacomExt").empty());
+}
+
+TEST_F(LoginOps, SessionClerkAndLoggedInFollowAUsableAccountOnly) {
+  // A second reply without a usable account: the person's record is kept, but
+  // there is no session, no clerk and no logged-in event.
+  reply_once("AthMFAAUTHN", status_body("AthMFAAUTHN", 0, {{"XPSAUTHN", {{"ptid", "FIRST"}}}}));
+  reply_once("AthMFAAUTHN", status_body("AthMFAAUTHN", 0,
+                                        {{"XPSAUTHN", {{"ptid", "SECOND"}}},
+                                         {"XPPPARTYS", {{"XPPPARTYS", json::array()}}}}));
+  auto failed = login();
+  ASSERT_FALSE(failed.has_value());
+  EXPECT_EQ(failed.error(), connector::Error(SdkError(SdkError::Kind::NoTradeAccountError)));
+  EXPECT_FALSE(core_->session_alive().load());
+  ASSERT_TRUE(core_->personal_info().has_value());
+  EXPECT_EQ(core_->personal_info()->ptid, "FIRST");  // the first reply's record
+  EXPECT_FALSE(core_->stock_common().clerk.has_value());
+  EXPECT_EQ(next_status(300ms), "<none>");
+
+  auto accounts = login();
+  ASSERT_TRUE(accounts.has_value()) << accounts.error().display();
+  EXPECT_EQ(accounts->size(), 2u);
+  EXPECT_TRUE(core_->session_alive().load());
+  EXPECT_EQ(core_->stock_common().clerk, "32800");
+  EXPECT_EQ(core_->futopt_common().clerk, "32800");
+  EXPECT_EQ(next_status(), "200");
+  ASSERT_TRUE(core_->signing_identity());
+  EXPECT_EQ(core_->signing_identity(), core_->lock_connector()->signing_identity());
+}
+
+TEST_F(LoginOps, ProductListsFillTheTables) {
+  ASSERT_TRUE(login().has_value());
+  ASSERT_TRUE(ops::load_option_mapping(*core_).has_value());
+  ASSERT_TRUE(ops::load_future_mapping(*core_).has_value());
+  const auto& t = core_->futopt_symbols();
+  EXPECT_EQ(t.future_code_by_symbol("FITX"), "TXF");
+  EXPECT_EQ(t.future_symbol_by_code("MXF"), "FIMTX");
+  EXPECT_EQ(t.option_code_by_symbol("TXO"), (models::futopt::OptionCode{"TXO", 10}));
+  EXPECT_EQ(t.option_strike_scale_by_symbol("TXO"), 10);
+  std::vector<std::string> markets;
+  for (const auto& f : frames("GetNFOMacomExt")) markets.push_back(f["payload"]["lino"]);
+  EXPECT_EQ(markets, (std::vector<std::string>{"2", "32", "1", "31"}));
+}
+
+TEST_F(LoginOps, AFailedNightListLeavesTheTablesUntouched) {
+  ASSERT_TRUE(login().has_value());
+  reply_once("GetNFOMacomExt",
+             status_body("GetNFOMacomExt", 0,
+                         {{"NFOMACOMS", {{"NFOMACOMS", {{{"txsy", "TXF"}, {"symb", "FITX"},
+                                                         {"type", 1}}}}}}}));
+  reply_once("GetNFOMacomExt", status_body("GetNFOMacomExt", 1));
+  auto loaded = ops::load_future_mapping(*core_);
+  ASSERT_FALSE(loaded.has_value());
+  EXPECT_EQ(loaded.error().display(), "refused");
+  EXPECT_EQ(core_->futopt_symbols().future_code_by_symbol("FITX"), std::nullopt);
+}
+
+TEST_F(LoginOps, LogoutEndsTheSessionAndLoginConnectsAgain) {
+  ASSERT_TRUE(login().has_value());
+  ASSERT_EQ(next_status(), "200");
+  EXPECT_TRUE(ops::logout(*core_));
+  EXPECT_FALSE(core_->session_alive().load());
+  EXPECT_FALSE(core_->personal_info().has_value());
+  EXPECT_FALSE(core_->lock_connector()->connected());
+  EXPECT_EQ(next_status(), "302");  // manual disconnect
+  EXPECT_TRUE(core_->signing_identity());  // the certificate stays
+
+  ASSERT_TRUE(login().has_value());
+  EXPECT_EQ(next_status(), "100");
+  EXPECT_EQ(next_status(), "200");
+  EXPECT_TRUE(core_->session_alive().load());
+  EXPECT_TRUE(ops::logout(*core_));
+  EXPECT_TRUE(ops::logout(*core_));
+  EXPECT_EQ(next_status(), "302");
+}
+
+TEST_F(LoginOps, OnlyAFailedSecondRequestMakesTheDisconnectALoginFailure) {
+  reply_once("AthMFAAUTHN", status_body("AthMFAAUTHN", 1));
+  auto first = login();
+  ASSERT_FALSE(first.has_value());
+  EXPECT_EQ(first.error().display(), "Login Error, refused");
+  cmd({{"cmd", "close"}});
+  EXPECT_EQ(next_status(), "300");
+
+  reply_once("AthMFAAUTHN", status_body("AthMFAAUTHN", 0,
+                                        {{"XPSAUTHN", {{"ptid", personal_id()}}}}));
+  reply_once("AthMFAAUTHN", status_body("AthMFAAUTHN", 1));
+  auto second = login();
+  ASSERT_FALSE(second.has_value());
+  EXPECT_EQ(second.error().display(), "Login Error, refused");
+  EXPECT_EQ(next_status(), "100");  // the login connected again
+  cmd({{"cmd", "close"}});
+  EXPECT_EQ(next_status(), "303");
+}
+
+TEST_F(LoginOps, ExpiredCertificateFailsAfterTheFirstRequest) {
+  auto r = login("expired");
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().display(), "Cert Expired");
+  EXPECT_EQ(frames("AthMFAAUTHN").size(), 1u);
+  EXPECT_FALSE(core_->session_alive().load());
+}
+
+}  // namespace
+}  // namespace zelto
