@@ -381,7 +381,7 @@ def test_change_builders(session):
 # ---- replies into records ----------------------------------------------------------------
 
 ORDER_RECORD = {
-    "_oxtp": 15, "domn": 1, "date": "2023/10/16", "lino": 0, "sess": None,
+    "_oxtp": 15, "domn": 1, "date": "2023/10/16", "lino": 0, "sess": 0,
     "txse": "00000000001", "comp": 6460, "sett": "9801234", "comm": "", "asty": 1,
     "mark": "TAISEC", "symb": "2881", "losh": 1, "txpt": 0, "txpr": 66.5,
     "txsh": 5_000_000_000_123, "txcn": 0, "txst": 0, "ttst": 14, "txtr": 0, "ttpt": 21,
@@ -563,7 +563,8 @@ def test_broken_reply_gives_the_parse_error_and_the_next_call_works(session):
     result = stock.filled_history(session.stock)
     assert not result.is_success and result.message.startswith("回傳格式解析失敗, 原因 ")
     # An envelope that is not one at all fails too, never "success, empty list".
-    session.broker.script(FILLS, Reply(raw='{"_requestID":"${requestID}"}"text"'), once=True)
+    header = compact(frames.reply_header("${requestID}", FILLS))
+    session.broker.script(FILLS, Reply(raw=header + '"text"'), once=True)
     result = stock.filled_history(session.stock)
     assert not result.is_success and result.message.startswith("回傳格式解析失敗, 原因 ")
     assert stock.filled_history(session.stock).is_success

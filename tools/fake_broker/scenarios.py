@@ -112,7 +112,7 @@ class DefaultScenario:
         qty = _int(p.get("txsh"), 0)
         record = {
             "_oxtp": 0, "domn": _int(p.get("domn"), 1), "date": date,
-            "lino": _int(p.get("lino")), "sess": _int(p.get("sess")), "txse": seq,
+            "lino": _int(p.get("lino")), "sess": _int(p.get("sess"), 0), "txse": seq,
             "comp": _number(p.get("comp")), "sett": p.get("sett"), "comm": f"A{seq[1:]}",
             "asty": 1, "mark": None, "symb": p.get("symb"), "losh": _int(p.get("losh")),
             "txpt": _int(p.get("txpt")), "txpr": price, "txsh": qty,
