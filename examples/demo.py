@@ -98,6 +98,9 @@ def main(argv=None):
     except (DemoError, ValueError) as e:
         print(f"demo failed: {e}", file=sys.stderr)
         return 1
+    except Exception as e:  # anything unforeseen fails the demo just as loudly
+        print(f"demo failed: {type(e).__name__}: {e}", file=sys.stderr)
+        return 1
     print("demo finished")
     return 0
 
