@@ -260,7 +260,7 @@ template <auto Member>
 int set_field(PyObject* self, PyObject* value, void* closure) {
   using Traits = member_traits<decltype(Member)>;
   if (value == nullptr) {
-    PyErr_SetString(PyExc_TypeError, "can't delete attribute");
+    PyErr_SetString(PyExc_AttributeError, "can't delete attribute");
     return -1;
   }
   typename Traits::field converted{};

@@ -275,7 +275,7 @@ def test_setters():
     assert [str(x).count('"5"') for x in r.orders] == [1]  # copies, taken at assignment
     r.orders = None
     assert r.orders is None
-    with pytest.raises(TypeError, match="^can't delete attribute$"):
+    with pytest.raises(AttributeError, match="^can't delete attribute$"):
         del r.label
     with pytest.raises(TypeError, match="^argument 'label': 'float' object cannot be converted "
                                         "to 'PyString'$"):

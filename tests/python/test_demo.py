@@ -22,13 +22,16 @@ def run_demo(broker, fx, tmp_path, **env):
 def test_demo_logs_in_orders_and_shows_reports(fake_broker, cert_fixtures, tmp_path):
     result = run_demo(fake_broker, cert_fixtures["legacy"], tmp_path)
     assert result.returncode == 0, result.stderr
-    for line in ("logged in", "order placed", "order report", "fill report", "demo finished"):
+    for line in ("logged in", "order placed", "order report", "fill report", "today's orders: 1",
+                 "today's fills: 1", "demo finished"):
         assert line in result.stdout
-    assert [f.oprn for f in fake_broker.frames()] == ["AthMFAAUTHN", "AthMFAAUTHN", "SetXBFTXOrd"]
+    trading = [f.oprn for f in fake_broker.frames() if f.oprn != "GetNFOMacomExt"]
+    assert trading == ["AthMFAAUTHN", "AthMFAAUTHN", "SetXBFTXOrd", "GetXBFTXOrd", "GetXBFTXFIL"]
     assert fake_broker.frames("SetXBFTXOrd")[0].signature.ok
 
 
-@pytest.mark.parametrize("failure", ["login refused", "no fill report", "wrong cert password"])
+@pytest.mark.parametrize("failure", ["login refused", "no fill report", "wrong cert password",
+                                     "order refused", "query refused"])
 def test_demo_fails_loudly(fake_broker, cert_fixtures, tmp_path, failure, monkeypatch):
     env = {}
     if failure == "login refused":
@@ -36,6 +39,10 @@ def test_demo_fails_loudly(fake_broker, cert_fixtures, tmp_path, failure, monkey
     elif failure == "no fill report":
         fake_broker.scenario.fill = False
         monkeypatch.setenv("ZELTO_DEMO_REPLY_TIMEOUT", "0.5")
+    elif failure == "order refused":
+        fake_broker.script("SetXBFTXOrd", Reply(body=frames.failed_body("SetXBFTXOrd", "no")))
+    elif failure == "query refused":
+        fake_broker.script("GetXBFTXOrd", Reply(body=frames.failed_body("GetXBFTXOrd", "no")))
     else:
         env["ZELTO_CERT_PASS"] = "wrong"
     result = run_demo(fake_broker, cert_fixtures["legacy"], tmp_path, **env)

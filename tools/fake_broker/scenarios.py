@@ -2,7 +2,8 @@
 
 "default": a login that succeeds with one stock and one futures/options account; the
 futures/options product lists name a few products; every order is accepted, and a new
-order is reported by an order push and filled at once by a fill push.
+order is reported by an order push and filled at once by a fill push; order-result and
+fill queries list the orders and fills made so far.
 "bare": no scenario (every request gets a passing status-only reply).
 """
 import itertools
@@ -52,11 +53,13 @@ class DefaultScenario:
         self.products = {"1": futures, "31": futures, "2": options, "32": options}
         self._seq = itertools.count(1)
         self.orders = {}  # seq no -> order record as last reported
+        self.fills = []  # fill records, in the order they were made
 
     # ---- dispatch ---------------------------------------------------------------------
     def handle(self, frame, broker):
         handler = {"AthMFAAUTHN": self.login, "SetXBFTXOrd": self.order,
-                   "GetNFOMacomExt": self.product_list}.get(frame.oprn)
+                   "GetNFOMacomExt": self.product_list, "GetXBFTXOrd": self.order_results,
+                   "GetXBFTXFIL": self.fill_history}.get(frame.oprn)
         return handler(frame, broker) if handler else None
 
     # ---- login ------------------------------------------------------------------------
@@ -109,7 +112,7 @@ class DefaultScenario:
         qty = _int(p.get("txsh"), 0)
         record = {
             "_oxtp": 0, "domn": _int(p.get("domn"), 1), "date": date,
-            "lino": _int(p.get("lino")), "sess": _int(p.get("sess")), "txse": seq,
+            "lino": _int(p.get("lino")), "sess": _int(p.get("sess"), 0), "txse": seq,
             "comp": _number(p.get("comp")), "sett": p.get("sett"), "comm": f"A{seq[1:]}",
             "asty": 1, "mark": None, "symb": p.get("symb"), "losh": _int(p.get("losh")),
             "txpt": _int(p.get("txpt")), "txpr": price, "txsh": qty,
@@ -130,8 +133,9 @@ class DefaultScenario:
         self.orders[seq] = record
         pushes = [frames.notify_frame("XBFTXORD", record, account=str(p.get("sett", "")))]
         if self.fill and qty > 0:
-            pushes.append(frames.notify_frame("XBFTXFIL", self.fill_record(record),
-                                              account=str(p.get("sett", ""))))
+            fill = self.fill_record(record)
+            self.fills.append(fill)
+            pushes.append(frames.notify_frame("XBFTXFIL", fill, account=str(p.get("sett", ""))))
             filled = dict(record, ttst=50, txex=qty, txem=round((price or 0) * qty))
             self.orders[seq] = filled
         return Reply(body=frames.ok_body(frame.oprn, count=1, XBFTXORD=record), pushes=pushes)
@@ -166,6 +170,26 @@ class DefaultScenario:
         self.orders[seq] = record
         push = frames.notify_frame("XBFTXORD", record, account=str(p.get("sett", "")))
         return Reply(body=frames.ok_body(frame.oprn, count=1, XBFTXORD=record), pushes=[push])
+
+
+    # ---- queries ----------------------------------------------------------------------
+    def order_results(self, frame, broker):
+        """Today's orders of the account; with "_verb" "1" each carries its history."""
+        p = frame.payload
+        records = [dict(r) for r in self.orders.values() if r.get("sett") == p.get("sett")]
+        if str(p.get("_verb")) == "1":
+            for r in records:
+                r["XBFTXSTTS"] = {"XBFTXSTTS": [
+                    {"tttp": r["_oxtp"], "tttm": r["tttm"], "ttov": r["ttov"], "ttva": r["txvs"],
+                     "ttor": r["ttor"], "ttra": r["txvp"], "ttst": r["ttst"], "ttec": None}]}
+        return Reply(body=frames.ok_body(frame.oprn, count=len(records),
+                                         XBFTXORDS={"XBFTXORDS": records}))
+
+    def fill_history(self, frame, broker):
+        p = frame.payload
+        fills = [f for f in self.fills if f.get("sett") == p.get("sett")]
+        return Reply(body=frames.ok_body(frame.oprn, count=len(fills),
+                                         XBFTXFILS={"XBFTXFILS": fills}))
 
 
 def record_is_stock(payload):

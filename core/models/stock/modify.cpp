@@ -1,0 +1,135 @@
+#include "core/models/stock/modify.h"
+
+namespace zelto::models::stock {
+namespace {
+
+using connector::OrderCheckError;
+using Kind = OrderCheckError::Kind;
+using vocab::MarketType;
+using vocab::PriceType;
+
+connector::Result<void> refuse(Kind kind) {
+  return connector::unexpected(connector::SdkError(OrderCheckError{kind}));
+}
+
+connector::Result<void> refuse_price(const std::string& text) {
+  return connector::unexpected(
+      connector::SdkError(OrderCheckError{Kind::PriceFormatError, text}));
+}
+
+connector::Result<void> refuse_quantity(Kind kind, std::int64_t quantity) {
+  OrderCheckError e{kind};
+  e.number = quantity;
+  return connector::unexpected(connector::SdkError(std::move(e)));
+}
+
+// Only the digits and "." may appear, and the whole text must read as a
+// number: at least one digit and at most one point ("", ".", "1.2.3" do not).
+bool is_plain_decimal(const std::string& text) {
+  int digits = 0, points = 0;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c == '.') {
+      ++points;
+    } else {
+      return false;
+    }
+  }
+  return digits > 0 && points <= 1;
+}
+
+util::Unexpected<connector::SdkError> cannot_modify() {
+  return util::unexpected(connector::SdkError(connector::SdkError::Kind::CanNotModifyError));
+}
+
+}  // namespace
+
+ChangeResult<wire::CancelData> cancel_from_order(const OrderResult& order) {
+  if (!order.stock_no) return cannot_modify();
+  return wire::CancelData::make(order.seq_no, order.order_no.value_or(""), order.date,
+                                *order.stock_no);
+}
+
+ChangeResult<wire::ModifyPrice> modify_price_from_order(const OrderResult& order,
+                                                        std::optional<std::string> new_price,
+                                                        std::optional<PriceType> new_price_type) {
+  if (!order.stock_no || !order.price_type) return cannot_modify();
+  wire::ModifyPrice m;
+  m.txse = order.seq_no;
+  m.order_no = order.order_no.value_or("");
+  m.date = order.date;
+  m.price_type = *order.price_type;
+  m.stock_no = *order.stock_no;
+  if (!new_price_type && new_price) new_price_type = PriceType::Limit;
+  m.new_price = std::move(new_price);
+  m.new_price_type = new_price_type;
+  return m;
+}
+
+ChangeResult<wire::ModifyQuantity> modify_quantity_from_order(const OrderResult& order,
+                                                              std::int64_t new_quantity) {
+  if (!order.stock_no) return cannot_modify();
+  return wire::ModifyQuantity::make(order.seq_no, order.order_no.value_or(""), order.date,
+                                    order.market_type, *order.stock_no, new_quantity);
+}
+
+connector::Result<void> validate(const wire::ModifyPrice& change) {
+  return check_modify_price(change.new_price, change.new_price_type, change.price_type);
+}
+
+connector::Result<void> check_modify_price(const std::optional<std::string>& new_price,
+                                           std::optional<PriceType> new_price_type,
+                                           PriceType order_price_type) {
+  if (!new_price) {
+    if (!new_price_type) return refuse(Kind::ModifyPriceParamError);
+    switch (*new_price_type) {
+      case PriceType::Limit: return refuse(Kind::NoPriceError);
+      case PriceType::Market: return refuse(Kind::ModifyPricePriceFlagOtherChangeToMarketError);
+      case PriceType::LimitUp:
+      case PriceType::LimitDown:
+      case PriceType::Reference: return {};
+      case PriceType::UnSupported:
+      case PriceType::UnDefined: return refuse(Kind::UnsupportedUndefinedError);
+    }
+    return refuse(Kind::UnsupportedUndefinedError);
+  }
+  if (!new_price_type) return {};
+  switch (*new_price_type) {
+    case PriceType::UnSupported:
+    case PriceType::UnDefined: return refuse(Kind::UnsupportedUndefinedError);
+    case PriceType::Market:
+    case PriceType::LimitUp:
+    case PriceType::LimitDown:
+    case PriceType::Reference: return refuse(Kind::HavePriceError);
+    case PriceType::Limit: break;
+  }
+  if (order_price_type == PriceType::Market) {
+    return refuse(Kind::ModifyPricePriceFlagMarketChangeToOtherError);
+  }
+  if (!is_plain_decimal(*new_price)) return refuse_price(*new_price);
+  return {};
+}
+
+connector::Result<void> check_modify_quantity(MarketType market_type, std::int64_t new_quantity) {
+  if (new_quantity < 0) return refuse_quantity(Kind::QuantityLessThan1Error, new_quantity);
+  switch (market_type) {
+    case MarketType::Odd:
+    case MarketType::IntradayOdd:
+    case MarketType::EmgOdd:
+      if (new_quantity > 999) {
+        return refuse_quantity(Kind::OddQuantityGreaterThan999Error, new_quantity);
+      }
+      return {};
+    case MarketType::Emg:
+      if (new_quantity >= 1000 && new_quantity % 1000 != 0) {
+        return refuse_quantity(Kind::OddQuantityGreaterThan999Error, new_quantity);
+      }
+      return {};
+    default:
+      if (new_quantity % 1000 != 0) return refuse_quantity(Kind::QuantityUnitError, new_quantity);
+      return {};
+  }
+}
+
+}  // namespace zelto::models::stock
