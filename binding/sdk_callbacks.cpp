@@ -6,14 +6,9 @@
 #include "core/connector/sdk_event.h"
 #include "core/models/stock/filled.h"
 #include "core/models/stock/order_result.h"
-// The Python classes of the pushed records, where they exist: a record type
-// gets delivered once its class header binds it (py::PyClassOf).
-#if __has_include("binding/classes/stock_records.h")
+// A pushed record type is delivered once its class header binds it
+// (py::PyClassOf); the futures/options records have no classes yet.
 #include "binding/classes/stock_records.h"
-#endif
-#if __has_include("binding/classes/futopt_records.h")
-#include "binding/classes/futopt_records.h"
-#endif
 
 namespace zelto::binding {
 

@@ -287,13 +287,6 @@ def test_exit_from_inside_a_callback_run(tmp_path, fake_broker, cert_fixtures):
 
 # ---- pushed stock reports ---------------------------------------------------------------
 
-from conftest import ROOT  # noqa: E402
-from fake_broker import frames  # noqa: E402
-
-needs_records = pytest.mark.skipif(
-    not (ROOT / "binding" / "classes" / "stock_records.h").exists(),
-    reason="the stock record classes are not in this tree yet")
-
 ORDER = {
     "_oxtp": 0, "domn": 1, "date": "20240501", "lino": 0, "sess": None, "txse": "00001",
     "comp": 6460, "sett": "9801234", "comm": "A0001", "asty": 1, "mark": None, "symb": "2330",
@@ -330,7 +323,6 @@ def session(sdk, fake_broker, cert_fixtures):
     return slots
 
 
-@needs_records
 @pytest.mark.parametrize("extra, text", [
     ({}, None),
     ({"txen": "E01", "txec": "bad price"}, "[E01]bad price"),
@@ -345,7 +337,6 @@ def test_order_reports_reach_on_order_with_their_text(session, fake_broker, extr
     assert type(record).__name__ == "OrderResult" and record.seq_no == "00001"
 
 
-@needs_records
 def test_each_kind_goes_to_its_own_callable_in_order(session, fake_broker):
     fake_broker.push_order(dict(ORDER, _oxtp=15, txse="00002"), account="9801234")
     fake_broker.push_fill(FILL, account="9801234")
@@ -360,7 +351,6 @@ def test_each_kind_goes_to_its_own_callable_in_order(session, fake_broker):
     assert session.q.empty()
 
 
-@needs_records
 def test_every_delivery_is_a_new_object(session, fake_broker):
     fake_broker.push_order(ORDER, account="9801234")
     fake_broker.push_order(ORDER, account="9801234")
@@ -370,7 +360,6 @@ def test_every_delivery_is_a_new_object(session, fake_broker):
     assert second.seq_no == "00001"
 
 
-@needs_records
 def test_exit_while_reports_are_arriving(tmp_path, fake_broker, cert_fixtures):
     stop = threading.Event()
 

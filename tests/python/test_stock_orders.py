@@ -287,7 +287,9 @@ def test_user_def_over_ten_bytes_is_cut_and_reported(session):
     assert result.is_success
     assert session.broker.frames(ORDER)[-1].payload["clor"] == "訂單備"
     deadline = time.monotonic() + 5
-    while ("400", "訂單備註說明") not in [(c, t[-6:]) for c, t in events]:
+    warning = ("400", "[委託單資訊] 自訂欄位長度超過10位元，您的文字[訂單備註說明]，"
+                      "系統將進行自動截取；請檢視自訂欄位的長度。")
+    while warning not in events:
         assert time.monotonic() < deadline, events
         time.sleep(0.01)
 
@@ -622,7 +624,7 @@ def test_callbacks_run_while_a_query_waits(session):
     called = []
     session.sdk.set_on_order(lambda text, r: called.append((time.monotonic(), text, r.seq_no)))
     session.broker.script(QUERY, Reply(delay=1.5), once=True)
-    pushed = dict(ORDER_RECORD, txse="00000000777")
+    pushed = dict(ORDER_RECORD, _oxtp=0, txse="00000000777")  # _oxtp 0: a new-order report
 
     def push_while_waiting():
         session.broker.wait_frames(1, QUERY)
