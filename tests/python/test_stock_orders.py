@@ -640,6 +640,33 @@ def test_callbacks_run_while_a_query_waits(session):
     assert called[0][1:] == (None, "00000000777")
 
 
+def test_a_callback_queries_while_another_thread_holds_the_core(session):
+    # The callback's query waits for the core that the main thread's query holds during
+    # its wait; neither lock is held while waiting for the other, so both complete.
+    inner, done = [], threading.Event()
+
+    def on_order(text, r):
+        inner.append(session.sdk.stock.get_order_results(session.stock))
+        done.set()
+
+    session.sdk.set_on_order(on_order)
+    session.broker.script(QUERY, Reply(delay=1.0), once=True)
+    pushed = dict(ORDER_RECORD, _oxtp=0, txse="00000000778")
+
+    def push_while_waiting():
+        session.broker.wait_frames(1, QUERY)
+        session.broker.push(frames.notify_frame("XBFTXORD", pushed, account="9801234"))
+
+    pusher = threading.Thread(target=push_while_waiting)
+    pusher.start()
+    outer = session.sdk.stock.get_order_results(session.stock)
+    pusher.join(10)
+    assert done.wait(10)
+    assert outer.is_success, outer.message
+    assert inner[0].is_success, inner[0].message
+    assert len(session.broker.frames(QUERY)) == 2
+
+
 def test_order_and_fill_reports_reach_the_callbacks(session):
     orders, fills = [], []
     both = threading.Event()
