@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Order round trip through `Stock.place_order`, next to the floor, in one run.
 
-What it measures (the SDK half is still to be written; see `measure_sdk`):
+What it measures:
 
 1. Start bench/responder (TLS WebSocket on 127.0.0.1, canned replies, its own CA)
    and make the bench signing identity (bench/make_identity.sh: RSA-2048,
@@ -24,6 +24,7 @@ Usage: bench/order_roundtrip.py [--build-dir DIR] [-n N] [--warmup W] [--floor-o
 
 import argparse
 import json
+import os
 import pathlib
 import subprocess
 import sys
@@ -57,12 +58,46 @@ def run_floor(build_dir, info, p12, n, warmup):
     return json.loads(out.stdout.strip().splitlines()[-1])
 
 
+SDK_RUN = r"""
+import json, statistics, sys, time
+sys.path.insert(0, sys.argv[1])
+import _zelto_kiv as z
+
+url, p12, n, warmup = sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])
+sdk = z.CoreSDK(url)
+login = sdk.login("A123456789", "bench-password", p12, "bench")
+if not login.is_success:
+    raise SystemExit(f"login failed: {login.message}")
+account = next(a for a in login.data if a.account_type == "stock")
+order = z.Order(z.BSAction.Buy, "2330", 1000, z.MarketType.Common, z.PriceType.Limit,
+                z.TimeInForce.ROD, z.OrderType.Stock, price="500")
+place = sdk.stock.place_order
+clock = time.perf_counter_ns
+times = []
+for i in range(warmup + n):
+    start = clock()
+    result = place(account, order)
+    elapsed = clock() - start
+    if not result.is_success:
+        raise SystemExit(f"place_order {i} failed: {result.message}")
+    if i >= warmup:
+        times.append(elapsed / 1000)
+times.sort()
+print(json.dumps({"median_us": statistics.median(times),
+                  "p99_us": times[min(len(times) - 1, int(len(times) * 0.99))]}))
+"""
+
+
 def measure_sdk(build_dir, info, p12, n, warmup):
     """Gives {"median_us": ..., "p99_us": ...} of N `Stock.place_order` calls after W
-    warm-up calls, made in a fresh interpreter that imports the built module."""
-    raise NotImplementedError(
-        "the SDK half is not built yet: it needs CoreSDK.login and Stock.place_order "
-        "(the stock-orders issue); until then run the floor alone with --floor-only")
+    warm-up calls, made in a fresh interpreter that imports the built module. The SDK's
+    log files go to a scratch folder."""
+    env = dict(os.environ, SSL_CERT_FILE=info["ca"])
+    with tempfile.TemporaryDirectory() as cwd:
+        out = subprocess.run([sys.executable, "-c", SDK_RUN, str(build_dir), info["url"], p12,
+                              str(n), str(warmup)], check=True, capture_output=True,
+                             text=True, env=env, cwd=cwd)
+    return json.loads(out.stdout.strip().splitlines()[-1])
 
 
 def main():
@@ -80,11 +115,7 @@ def main():
             p12 = make_identity(tmp)
             sdk = None
             if not args.floor_only:
-                try:
-                    sdk = measure_sdk(build_dir, info, p12, args.n, args.warmup)
-                except NotImplementedError as e:
-                    print(f"order_roundtrip: {e}", file=sys.stderr)
-                    return 2
+                sdk = measure_sdk(build_dir, info, p12, args.n, args.warmup)
             floor = run_floor(build_dir, info, p12, args.n, args.warmup)
     finally:
         proc.stdin.close()
