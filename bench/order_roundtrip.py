@@ -23,9 +23,13 @@ Usage: bench/order_roundtrip.py [--build-dir DIR] [-n N] [--warmup W] [--floor-o
 """
 
 import argparse
+import base64
+import datetime
 import json
 import os
 import pathlib
+import re
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -88,16 +92,56 @@ print(json.dumps({"median_us": statistics.median(times),
 """
 
 
+def stamp_us(line):
+    """Microseconds since the epoch of a log line "[YYYY-MM-DD HH:MM:SS.nnnnnnnnn ...]"."""
+    m = re.match(r"\[(\d+-\d+-\d+ \d+:\d+:\d+)\.(\d+)", line)
+    day = datetime.datetime.strptime(m.group(1), "%Y-%m-%d %H:%M:%S")
+    return day.replace(tzinfo=datetime.timezone.utc).timestamp() * 1e6 + int(m.group(2)) / 1000
+
+
+def order_stages(log_dir, timed):
+    """Where the time of the last `timed` orders went, from the SDK's own log lines:
+    the call's start (its end less the elapsed time of its "[place_order]: " line),
+    the "[method call]" line (written once the request is built and signed), the
+    "[ws response body]" line (the reply reached the incoming-message thread) and
+    the end. Medians in microseconds."""
+    sends, replies, ends = [], [], []
+    for line in open(next(log_dir.glob("program.log.*")), encoding="ascii"):
+        text = base64.b64decode(line.strip()).decode("utf-8", "replace")
+        if "SetXBFTXOrd" not in text:
+            continue
+        if "] [method call] = " in text:
+            sends.append(stamp_us(text))
+        elif "] [ws response body]" in text:
+            replies.append(stamp_us(text))
+    for line in open(next(log_dir.glob("client.log.*")), encoding="utf-8"):
+        m = re.search(r"\] \[place_order\]: ([\d.]+)(ns|µs|ms|s)$", line.rstrip("\n"))
+        if m:
+            scale = {"ns": 1e-3, "µs": 1, "ms": 1e3, "s": 1e6}[m.group(2)]
+            end = stamp_us(line)
+            ends.append((end - float(m.group(1)) * scale, end))
+    sends, replies, ends = sends[-timed:], replies[-timed:], ends[-timed:]
+    if not (len(sends) == len(replies) == len(ends) == timed):
+        return None
+    return {
+        "request built and signed": statistics.median(s - b for s, (b, _) in zip(sends, ends)),
+        "sent until the reply is read": statistics.median(r - s for s, r in zip(sends, replies)),
+        "reply read until the result": statistics.median(e - r for r, (_, e) in zip(replies, ends)),
+    }
+
+
 def measure_sdk(build_dir, info, p12, n, warmup):
-    """Gives {"median_us": ..., "p99_us": ...} of N `Stock.place_order` calls after W
-    warm-up calls, made in a fresh interpreter that imports the built module. The SDK's
-    log files go to a scratch folder."""
+    """Gives {"median_us": ..., "p99_us": ..., "stages": ...} of N `Stock.place_order`
+    calls after W warm-up calls, made in a fresh interpreter that imports the built
+    module. The SDK's log files go to a scratch folder, read for the stages."""
     env = dict(os.environ, SSL_CERT_FILE=info["ca"])
     with tempfile.TemporaryDirectory() as cwd:
         out = subprocess.run([sys.executable, "-c", SDK_RUN, str(build_dir), info["url"], p12,
                               str(n), str(warmup)], check=True, capture_output=True,
                              text=True, env=env, cwd=cwd)
-    return json.loads(out.stdout.strip().splitlines()[-1])
+        result = json.loads(out.stdout.strip().splitlines()[-1])
+        result["stages"] = order_stages(pathlib.Path(cwd) / "log", n)
+    return result
 
 
 def main():
@@ -122,9 +166,12 @@ def main():
         proc.wait(timeout=10)
     print(f"floor median: {floor['median_us']:.1f} us")
     print(f"floor p99: {floor['p99_us']:.1f} us")
+    print(f"  floor median signature alone: {floor['sign_median_us']:.1f} us")
     if sdk is not None:
         print(f"sdk median: {sdk['median_us']:.1f} us")
         print(f"sdk p99: {sdk['p99_us']:.1f} us")
+        for stage, us in (sdk["stages"] or {}).items():
+            print(f"  sdk median {stage}: {us:.1f} us")
         print(f"ratio: {sdk['median_us'] / floor['median_us']:.2f}")
     return 0
 
