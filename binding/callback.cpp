@@ -68,6 +68,12 @@ struct Registry {
   std::uint64_t next_action = 1;
   bool hook_registered = false;
   bool exited = false;  // the exit hook has run
+  // Set at the end of the exit hook: other threads coming back to Python from
+  // then on are parked (restore_thread).
+  bool parking = false;
+  std::thread::id exit_thread;       // the thread that ran the hook
+  std::size_t returning = 0;         // threads past the parking check, taking the lock
+  std::condition_variable returned;  // `returning` went down
 };
 
 // Never destroyed: threads and late deallocations may still reach it while
@@ -161,6 +167,26 @@ bool register_exit_hook(Registry& r) {
 
 }  // namespace
 
+bool ensure_exit_hook() { return register_exit_hook(registry()); }
+
+void restore_thread(PyThreadState* state) {
+  Registry& r = registry();
+  {
+    std::unique_lock lock(r.mutex);
+    if (r.parking && std::this_thread::get_id() != r.exit_thread) {
+      // Parked for good (see the header); the process ends around it.
+      for (;;) r.returned.wait(lock);
+    }
+    ++r.returning;
+  }
+  PyEval_RestoreThread(state);
+  {
+    std::lock_guard lock(r.mutex);
+    --r.returning;
+  }
+  r.returned.notify_all();
+}
+
 std::optional<CallbackThread> CallbackThread::start(std::shared_ptr<CallbackSlots> slots,
                                                     std::unique_ptr<EventSource> source) {
   Registry& r = registry();
@@ -211,15 +237,16 @@ void run_exit_hook() {
   Registry& r = registry();
   std::vector<std::shared_ptr<Worker>> workers;
   std::vector<std::function<void()>> actions;
+  const auto self = std::this_thread::get_id();
   {
     std::lock_guard lock(r.mutex);
     r.exited = true;
+    r.exit_thread = self;
     workers.swap(r.workers);
     for (auto& [id, action] : r.actions) actions.push_back(std::move(action));
     r.actions.clear();
   }
   for (auto& w : workers) w->request_stop();
-  const auto self = std::this_thread::get_id();
   Py_BEGIN_ALLOW_THREADS
   for (auto& action : actions) action();
   for (auto& w : workers) {
@@ -233,6 +260,14 @@ void run_exit_hook() {
   // The stopped connections' threads end once their closing handshakes are
   // done (bounded by the connections' close wait).
   (void)util::wait_for_core_threads(kCoreThreadsExitLimit);
+  {
+    // From here on the threads left are daemon threads. Those that passed the
+    // parking check before it closed are taking the interpreter lock; once they
+    // have it none is left asking for it when the interpreter finalizes.
+    std::unique_lock lock(r.mutex);
+    r.parking = true;
+    r.returned.wait(lock, [&] { return r.returning == 0; });
+  }
   Py_END_ALLOW_THREADS
   // Actions and workers hold no Python objects: dropping them here is safe.
 }

@@ -189,6 +189,20 @@ class ExitAction {
 // actions; callback threads asked for later are not started.
 void run_exit_hook();
 
+// Interpreter lock held. Registers the exit hook with `atexit` if that has not
+// happened yet; false with a Python error set when it cannot be registered.
+bool ensure_exit_hook();
+
+// Interpreter lock not held: takes it back for `state` (PyEval_RestoreThread),
+// except on a thread other than the exiting one once the exit hook has joined
+// the callback threads (what is left are daemon threads). Such a thread is
+// parked for good instead: the interpreter finalizes right after the hook, and
+// a thread that asks for the interpreter lock then is ended by CPython with a
+// forced unwind, which cannot pass our frames (destructors that need the lock,
+// noexcept frames) and would abort the process. The hook waits for the threads
+// already past that check before it returns.
+void restore_thread(PyThreadState* state);
+
 // The number of callback threads that have not ended yet (for tests).
 std::size_t live_callback_threads();
 

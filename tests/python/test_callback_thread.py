@@ -295,6 +295,29 @@ def test_exit_waits_for_a_running_callback_and_then_nothing_touches_python(tmp_p
     assert proc.stdout == "callback finished\n" and proc.stderr == ""
 
 
+def test_a_thread_back_from_a_wait_without_the_lock_while_finalizing_is_parked(tmp_path):
+    # A daemon thread comes back from a wait without the interpreter lock (as an
+    # SDK call does) while the interpreter finalizes: the slow __del__ of a
+    # cycle collected there lets it go for the lock. The exit ends cleanly and
+    # the thread never runs Python again.
+    proc, _ = run_exit_script(tmp_path, """
+        h = probe.callback_harness()
+        class SlowTeardown:
+            def __del__(self, sleep=time.sleep):
+                sleep(0.6)
+        def away():
+            probe.without_gil(0.3)
+            print("came back", flush=True)
+        threading.Thread(target=away, daemon=True).start()
+        time.sleep(0.1)
+        slow = SlowTeardown()
+        slow.cycle = slow
+        del slow
+        print("ready", flush=True)
+    """)
+    assert (proc.returncode, proc.stdout, proc.stderr) == (0, "ready\n", "")
+
+
 def test_no_thread_is_started_once_the_exit_hook_has_run(tmp_path):
     # An exit function registered before the first callback thread runs after
     # the hook: a harness made there gets no thread, and exit stays clean.

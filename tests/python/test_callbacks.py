@@ -285,6 +285,25 @@ def test_exit_from_inside_a_callback_run(tmp_path, fake_broker, cert_fixtures):
     assert elapsed < 8
 
 
+def test_exit_while_daemon_threads_are_inside_sdk_calls(tmp_path, fake_broker, cert_fixtures):
+    # The exit stops the connection under calls that wait for a slow reply; the
+    # threads keep calling, so some come back while the interpreter finalizes.
+    from fake_broker import Reply
+    fake_broker.script("GetXBFTXOrd", Reply(delay=3.0))
+    proc, elapsed = run_script(tmp_path, fake_broker, cert_fixtures["legacy"], """
+        acc = next(a for a in r.data if a.account_type == "stock")
+        def caller():
+            while True:
+                sdk.stock.get_order_results(acc)
+        for _ in range(4):
+            threading.Thread(target=caller, daemon=True).start()
+        time.sleep(0.3)
+        print("ready", flush=True)
+    """)
+    assert (proc.returncode, proc.stdout, proc.stderr) == (0, "ready\n", "")
+    assert elapsed < 8
+
+
 # ---- pushed stock reports ---------------------------------------------------------------
 
 ORDER = {

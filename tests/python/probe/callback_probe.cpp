@@ -11,14 +11,18 @@
 //   _zelto_probe.live_callback_threads()
 //   _zelto_probe.exit_action(path)  at exit, appends "stopped\n" to the file
 //   _zelto_probe.setup_logging()    the three daily files under ./log, as CoreSDK does
+//   _zelto_probe.without_gil(s)     s seconds without the interpreter lock, as SDK calls wait
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "binding/callback.h"
+#include "binding/sdk_handle.h"
 #include "binding/py/convert.h"
 #include "binding/py/module_builder.h"
 #include "core/connector/events.h"
@@ -158,7 +162,18 @@ PyObject* setup_logging(PyObject*, PyObject*) {
   return py::to_py(log::setup_logging(1).has_value());
 }
 
+PyObject* without_gil(PyObject*, PyObject* args) {
+  double seconds = 0;
+  if (!PyArg_ParseTuple(args, "d", &seconds)) return nullptr;
+  {
+    binding::GilRelease unlocked;
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  }
+  Py_RETURN_NONE;
+}
+
 PyMethodDef functions[] = {
+    {"without_gil", &without_gil, METH_VARARGS, nullptr},
     {"setup_logging", &setup_logging, METH_NOARGS, nullptr},
     {"callback_harness", &callback_harness, METH_NOARGS, nullptr},
     {"live_callback_threads", &live_callback_threads, METH_NOARGS, nullptr},
