@@ -70,6 +70,11 @@ struct Registry {
   bool exited = false;  // the exit hook has run
 };
 
+// Set once by the exit hook (after exit_thread), read on every return of a
+// thread to the interpreter lock.
+std::atomic<bool> exit_started{false};
+std::thread::id exit_thread;
+
 // Never destroyed: threads and late deallocations may still reach it while
 // static objects are torn down at process exit.
 Registry& registry() {
@@ -214,6 +219,10 @@ void run_exit_hook() {
   {
     std::lock_guard lock(r.mutex);
     r.exited = true;
+    if (!exit_started.load()) {
+      exit_thread = std::this_thread::get_id();
+      exit_started.store(true, std::memory_order_release);
+    }
     workers.swap(r.workers);
     for (auto& [id, action] : r.actions) actions.push_back(std::move(action));
     r.actions.clear();
@@ -235,6 +244,12 @@ void run_exit_hook() {
   (void)util::wait_for_core_threads(kCoreThreadsExitLimit);
   Py_END_ALLOW_THREADS
   // Actions and workers hold no Python objects: dropping them here is safe.
+}
+
+void park_if_interpreter_exits() noexcept {
+  if (!exit_started.load(std::memory_order_acquire)) return;
+  if (exit_thread == std::this_thread::get_id()) return;
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
 std::size_t live_callback_threads() {

@@ -189,6 +189,15 @@ class ExitAction {
 // actions; callback threads asked for later are not started.
 void run_exit_hook();
 
+// Interpreter lock not held; called by a thread about to take the lock back.
+// Once the exit hook has run, the interpreter finalizes (or is about to), and
+// a thread other than the one finalizing it that takes the lock back is ended
+// by the interpreter with a forced unwind, which cannot pass our frames (the
+// process would abort). Such a thread is parked here for good instead: it
+// holds no lock of ours, and the process ends around it. Returns at once in
+// every other case.
+void park_if_interpreter_exits() noexcept;
+
 // The number of callback threads that have not ended yet (for tests).
 std::size_t live_callback_threads();
 

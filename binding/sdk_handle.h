@@ -28,11 +28,16 @@ struct SharedSdk {
 };
 using SdkHandle = std::shared_ptr<SharedSdk>;
 
-// Releases the interpreter lock for the lifetime of the object.
+// Releases the interpreter lock for the lifetime of the object. A thread that
+// comes back after the exit hook has run is parked instead of taking the lock
+// (see park_if_interpreter_exits).
 class GilRelease {
  public:
   GilRelease() : state_(PyEval_SaveThread()) {}
-  ~GilRelease() { PyEval_RestoreThread(state_); }
+  ~GilRelease() {
+    park_if_interpreter_exits();
+    PyEval_RestoreThread(state_);
+  }
   GilRelease(const GilRelease&) = delete;
   GilRelease& operator=(const GilRelease&) = delete;
 

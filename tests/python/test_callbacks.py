@@ -268,6 +268,39 @@ def test_exit_with_an_open_connection_and_callbacks_set(tmp_path, fake_broker, c
     fake_broker.wait_connections(0)
 
 
+ORDER_CALL = ("st.place_order(acc, z.Order(z.BSAction.Buy, '2881', 1000, z.MarketType.Common, "
+              "z.PriceType.Limit, z.TimeInForce.ROD, z.OrderType.Stock, price='50'))")
+
+
+@pytest.mark.parametrize("call, withheld", [
+    ("st.get_order_results(acc)", None),
+    (ORDER_CALL, None),
+    ("st.get_order_results(acc)", "GetXBFTXOrd"),
+    (ORDER_CALL, "SetXBFTXOrd"),
+], ids=["queries", "orders", "query-never-answered", "order-never-answered"])
+def test_exit_while_daemon_threads_are_inside_sdk_calls(tmp_path, fake_broker, cert_fixtures,
+                                                        call, withheld):
+    # Daemon threads keep calling the SDK (or wait for a reply that never
+    # comes) as the interpreter exits: a call that ends after the exit has begun
+    # must not bring the process down as its thread comes back to Python.
+    from fake_broker import Reply
+    if withheld:
+        fake_broker.script(withheld, Reply(none=True))
+    proc, elapsed = run_script(tmp_path, fake_broker, cert_fixtures["legacy"], f"""
+        acc = r.data[0]
+        st = sdk.stock
+        def calls():
+            while True:
+                {call}
+        for _ in range(4):
+            threading.Thread(target=calls, daemon=True).start()
+        time.sleep(0.3)
+        print("ready", flush=True)
+    """)
+    assert (proc.returncode, proc.stdout, proc.stderr) == (0, "ready\n", "")
+    assert elapsed < 8
+
+
 def test_exit_from_inside_a_callback_run(tmp_path, fake_broker, cert_fixtures):
     # The main thread ends while a callback is still running: the exit lets it
     # finish, and the callback's own SDK call is answered, not left hanging.
