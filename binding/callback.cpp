@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <system_error>
@@ -70,10 +72,31 @@ struct Registry {
   bool exited = false;  // the exit hook has run
 };
 
-// Set once by the exit hook (after exit_thread), read on every return of a
-// thread to the interpreter lock.
+// Set once by the exit hook (after exit_thread), read at both ends of every
+// stretch of SDK work without the interpreter lock.
 std::atomic<bool> exit_started{false};
 std::thread::id exit_thread;
+thread_local bool on_callback_thread = false;
+
+// The stretches of SDK work in progress. Never destroyed: parked threads and
+// late work may reach it while static objects are torn down.
+struct Work {
+  std::mutex mutex;
+  std::condition_variable ended;
+  std::atomic<std::size_t> in_progress{0};
+};
+Work& work() {
+  static Work* w = new Work();
+  return *w;
+}
+
+bool parks_at_exit() {
+  return exit_started.load() && !on_callback_thread && exit_thread != std::this_thread::get_id();
+}
+
+[[noreturn]] void park() {
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
 
 // Never destroyed: threads and late deallocations may still reach it while
 // static objects are torn down at process exit.
@@ -117,6 +140,7 @@ void deliver(Worker& w) {
 
 void run(std::shared_ptr<Worker> w) {
   pthread_setname_np(pthread_self(), "zelto_callback");
+  on_callback_thread = true;
   PyGILState_STATE gil = PyGILState_Ensure();
   PyThreadState* ts = PyEval_SaveThread();
   bool closed = false;
@@ -221,7 +245,7 @@ void run_exit_hook() {
     r.exited = true;
     if (!exit_started.load()) {
       exit_thread = std::this_thread::get_id();
-      exit_started.store(true, std::memory_order_release);
+      exit_started.store(true);
     }
     workers.swap(r.workers);
     for (auto& [id, action] : r.actions) actions.push_back(std::move(action));
@@ -239,17 +263,40 @@ void run_exit_hook() {
       w->thread.join();
     }
   }
-  // The stopped connections' threads end once their closing handshakes are
-  // done (bounded by the connections' close wait).
-  (void)util::wait_for_core_threads(kCoreThreadsExitLimit);
+  // SDK work that began before the hook ends at once now that the
+  // connections are stopped (its thread is then parked); the stopped
+  // connections' threads end once their closing handshakes are done (bounded
+  // by the connections' close wait).
+  const auto deadline = std::chrono::steady_clock::now() + kCoreThreadsExitLimit;
+  {
+    Work& wk = work();
+    std::unique_lock lock(wk.mutex);
+    (void)wk.ended.wait_until(lock, deadline, [&] { return wk.in_progress.load() == 0; });
+  }
+  (void)util::wait_for_core_threads(std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::max(deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration{})));
   Py_END_ALLOW_THREADS
   // Actions and workers hold no Python objects: dropping them here is safe.
 }
 
-void park_if_interpreter_exits() noexcept {
-  if (!exit_started.load(std::memory_order_acquire)) return;
-  if (exit_thread == std::this_thread::get_id()) return;
-  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+void sdk_work_begins() noexcept {
+  Work& w = work();
+  // Counted first, checked second: the exit hook sets its flag first and
+  // reads the count second, so either this thread parks or the hook waits.
+  w.in_progress.fetch_add(1);
+  if (parks_at_exit()) {
+    sdk_work_ends();  // parks
+  }
+}
+
+void sdk_work_ends() noexcept {
+  Work& w = work();
+  {
+    std::lock_guard lock(w.mutex);
+    w.in_progress.fetch_sub(1);
+  }
+  w.ended.notify_all();
+  if (parks_at_exit()) park();
 }
 
 std::size_t live_callback_threads() {

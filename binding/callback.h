@@ -189,14 +189,21 @@ class ExitAction {
 // actions; callback threads asked for later are not started.
 void run_exit_hook();
 
-// Interpreter lock not held; called by a thread about to take the lock back.
-// Once the exit hook has run, the interpreter finalizes (or is about to), and
-// a thread other than the one finalizing it that takes the lock back is ended
-// by the interpreter with a forced unwind, which cannot pass our frames (the
-// process would abort). Such a thread is parked here for good instead: it
-// holds no lock of ours, and the process ends around it. Returns at once in
-// every other case.
-void park_if_interpreter_exits() noexcept;
+// A stretch of SDK work without the interpreter lock (GilRelease): called
+// right after the lock is released and right before it is taken back.
+//
+// Once the exit hook has run, the interpreter finalizes (or is about to) and
+// the process then tears down library state, so no thread may still be at
+// work in the SDK, and a thread other than the finalizing one that takes the
+// lock back is ended by the interpreter with a forced unwind, which cannot
+// pass our frames (the process would abort). So, after the exit hook, a
+// Python thread (other than the one that ran the hook, and other than a
+// callback thread, which the hook joins) that begins such work, or ends it,
+// is parked for good instead: it holds no lock of ours and the process ends
+// around it. The exit hook waits (bounded) for the work that began before it
+// to end; with the connections stopped, it ends at once.
+void sdk_work_begins() noexcept;
+void sdk_work_ends() noexcept;
 
 // The number of callback threads that have not ended yet (for tests).
 std::size_t live_callback_threads();

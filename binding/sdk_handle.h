@@ -28,14 +28,14 @@ struct SharedSdk {
 };
 using SdkHandle = std::shared_ptr<SharedSdk>;
 
-// Releases the interpreter lock for the lifetime of the object. A thread that
-// comes back after the exit hook has run is parked instead of taking the lock
-// (see park_if_interpreter_exits).
+// Releases the interpreter lock for the lifetime of the object, for SDK work
+// (after the exit hook, a thread may be parked at either end: see
+// sdk_work_begins in binding/callback.h).
 class GilRelease {
  public:
-  GilRelease() : state_(PyEval_SaveThread()) {}
+  GilRelease() : state_(PyEval_SaveThread()) { sdk_work_begins(); }
   ~GilRelease() {
-    park_if_interpreter_exits();
+    sdk_work_ends();
     PyEval_RestoreThread(state_);
   }
   GilRelease(const GilRelease&) = delete;

@@ -277,16 +277,21 @@ ORDER_CALL = ("st.place_order(acc, z.Order(z.BSAction.Buy, '2881', 1000, z.Marke
     (ORDER_CALL, None),
     ("st.get_order_results(acc)", "GetXBFTXOrd"),
     (ORDER_CALL, "SetXBFTXOrd"),
-], ids=["queries", "orders", "query-never-answered", "order-never-answered"])
+    ("sdk.login({pid!r}, 'pw', {path!r})", None),
+], ids=["queries", "orders", "query-never-answered", "order-never-answered", "logins"])
 def test_exit_while_daemon_threads_are_inside_sdk_calls(tmp_path, fake_broker, cert_fixtures,
                                                         call, withheld):
     # Daemon threads keep calling the SDK (or wait for a reply that never
     # comes) as the interpreter exits: a call that ends after the exit has begun
-    # must not bring the process down as its thread comes back to Python.
+    # must not bring the process down as its thread comes back to Python, no
+    # call may still be at work as the process tears down its libraries, and a
+    # login then must not open a new connection.
     from fake_broker import Reply
+    fx = cert_fixtures["legacy"]
+    call = call.format(pid=fx.personal_id, path=str(fx.path))
     if withheld:
         fake_broker.script(withheld, Reply(none=True))
-    proc, elapsed = run_script(tmp_path, fake_broker, cert_fixtures["legacy"], f"""
+    proc, elapsed = run_script(tmp_path, fake_broker, fx, f"""
         acc = r.data[0]
         st = sdk.stock
         def calls():
@@ -299,6 +304,7 @@ def test_exit_while_daemon_threads_are_inside_sdk_calls(tmp_path, fake_broker, c
     """)
     assert (proc.returncode, proc.stdout, proc.stderr) == (0, "ready\n", "")
     assert elapsed < 8
+    fake_broker.wait_connections(0)
 
 
 def test_exit_from_inside_a_callback_run(tmp_path, fake_broker, cert_fixtures):
