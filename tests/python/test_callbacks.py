@@ -152,7 +152,11 @@ def test_a_raising_callable_prints_nothing_and_the_next_event_arrives(sdk, cert_
 
 
 def test_setter_inside_a_callback_and_from_another_thread(sdk, cert_fixtures):
+    before = Events()
+    sdk.set_on_event(before)
     login(sdk, cert_fixtures["legacy"])
+    while before.next() != ("200", "logged in"):  # the login's events have gone by
+        pass
     later = Events()
     in_call = threading.Event()
     swapped = threading.Event()
