@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Order round trip through `Stock.place_order`, next to the floor, in one run.
 
-What it measures (the SDK half is still to be written; see `measure_sdk`):
+What it measures:
 
 1. Start bench/responder (TLS WebSocket on 127.0.0.1, canned replies, its own CA)
    and make the bench signing identity (bench/make_identity.sh: RSA-2048,
@@ -23,8 +23,13 @@ Usage: bench/order_roundtrip.py [--build-dir DIR] [-n N] [--warmup W] [--floor-o
 """
 
 import argparse
+import base64
+import datetime
 import json
+import os
 import pathlib
+import re
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -57,12 +62,86 @@ def run_floor(build_dir, info, p12, n, warmup):
     return json.loads(out.stdout.strip().splitlines()[-1])
 
 
+SDK_RUN = r"""
+import json, statistics, sys, time
+sys.path.insert(0, sys.argv[1])
+import _zelto_kiv as z
+
+url, p12, n, warmup = sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])
+sdk = z.CoreSDK(url)
+login = sdk.login("A123456789", "bench-password", p12, "bench")
+if not login.is_success:
+    raise SystemExit(f"login failed: {login.message}")
+account = next(a for a in login.data if a.account_type == "stock")
+order = z.Order(z.BSAction.Buy, "2330", 1000, z.MarketType.Common, z.PriceType.Limit,
+                z.TimeInForce.ROD, z.OrderType.Stock, price="500")
+place = sdk.stock.place_order
+clock = time.perf_counter_ns
+times = []
+for i in range(warmup + n):
+    start = clock()
+    result = place(account, order)
+    elapsed = clock() - start
+    if not result.is_success:
+        raise SystemExit(f"place_order {i} failed: {result.message}")
+    if i >= warmup:
+        times.append(elapsed / 1000)
+times.sort()
+print(json.dumps({"median_us": statistics.median(times),
+                  "p99_us": times[min(len(times) - 1, int(len(times) * 0.99))]}))
+"""
+
+
+def stamp_us(line):
+    """Microseconds since the epoch of a log line "[YYYY-MM-DD HH:MM:SS.nnnnnnnnn ...]"."""
+    m = re.match(r"\[(\d+-\d+-\d+ \d+:\d+:\d+)\.(\d+)", line)
+    day = datetime.datetime.strptime(m.group(1), "%Y-%m-%d %H:%M:%S")
+    return day.replace(tzinfo=datetime.timezone.utc).timestamp() * 1e6 + int(m.group(2)) / 1000
+
+
+def order_stages(log_dir, timed):
+    """Where the time of the last `timed` orders went, from the SDK's own log lines:
+    the call's start (its end less the elapsed time of its "[place_order]: " line),
+    the "[method call]" line (written once the request is built and signed), the
+    "[ws response body]" line (the reply reached the incoming-message thread) and
+    the end. Medians in microseconds."""
+    sends, replies, ends = [], [], []
+    for line in open(next(log_dir.glob("program.log.*")), encoding="ascii"):
+        text = base64.b64decode(line.strip()).decode("utf-8", "replace")
+        if "SetXBFTXOrd" not in text:
+            continue
+        if "] [method call] = " in text:
+            sends.append(stamp_us(text))
+        elif "] [ws response body]" in text:
+            replies.append(stamp_us(text))
+    for line in open(next(log_dir.glob("client.log.*")), encoding="utf-8"):
+        m = re.search(r"\] \[place_order\]: ([\d.]+)(ns|µs|ms|s)$", line.rstrip("\n"))
+        if m:
+            scale = {"ns": 1e-3, "µs": 1, "ms": 1e3, "s": 1e6}[m.group(2)]
+            end = stamp_us(line)
+            ends.append((end - float(m.group(1)) * scale, end))
+    sends, replies, ends = sends[-timed:], replies[-timed:], ends[-timed:]
+    if not (len(sends) == len(replies) == len(ends) == timed):
+        return None
+    return {
+        "request built and signed": statistics.median(s - b for s, (b, _) in zip(sends, ends)),
+        "sent until the reply is read": statistics.median(r - s for s, r in zip(sends, replies)),
+        "reply read until the result": statistics.median(e - r for r, (_, e) in zip(replies, ends)),
+    }
+
+
 def measure_sdk(build_dir, info, p12, n, warmup):
-    """Gives {"median_us": ..., "p99_us": ...} of N `Stock.place_order` calls after W
-    warm-up calls, made in a fresh interpreter that imports the built module."""
-    raise NotImplementedError(
-        "the SDK half is not built yet: it needs CoreSDK.login and Stock.place_order "
-        "(the stock-orders issue); until then run the floor alone with --floor-only")
+    """Gives {"median_us": ..., "p99_us": ..., "stages": ...} of N `Stock.place_order`
+    calls after W warm-up calls, made in a fresh interpreter that imports the built
+    module. The SDK's log files go to a scratch folder, read for the stages."""
+    env = dict(os.environ, SSL_CERT_FILE=info["ca"])
+    with tempfile.TemporaryDirectory() as cwd:
+        out = subprocess.run([sys.executable, "-c", SDK_RUN, str(build_dir), info["url"], p12,
+                              str(n), str(warmup)], check=True, capture_output=True,
+                             text=True, env=env, cwd=cwd)
+        result = json.loads(out.stdout.strip().splitlines()[-1])
+        result["stages"] = order_stages(pathlib.Path(cwd) / "log", n)
+    return result
 
 
 def main():
@@ -80,20 +159,19 @@ def main():
             p12 = make_identity(tmp)
             sdk = None
             if not args.floor_only:
-                try:
-                    sdk = measure_sdk(build_dir, info, p12, args.n, args.warmup)
-                except NotImplementedError as e:
-                    print(f"order_roundtrip: {e}", file=sys.stderr)
-                    return 2
+                sdk = measure_sdk(build_dir, info, p12, args.n, args.warmup)
             floor = run_floor(build_dir, info, p12, args.n, args.warmup)
     finally:
         proc.stdin.close()
         proc.wait(timeout=10)
     print(f"floor median: {floor['median_us']:.1f} us")
     print(f"floor p99: {floor['p99_us']:.1f} us")
+    print(f"  floor median signature alone: {floor['sign_median_us']:.1f} us")
     if sdk is not None:
         print(f"sdk median: {sdk['median_us']:.1f} us")
         print(f"sdk p99: {sdk['p99_us']:.1f} us")
+        for stage, us in (sdk["stages"] or {}).items():
+            print(f"  sdk median {stage}: {us:.1f} us")
         print(f"ratio: {sdk['median_us'] / floor['median_us']:.2f}")
     return 0
 

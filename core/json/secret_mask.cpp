@@ -3,8 +3,24 @@
 namespace zelto::json {
 
 namespace {
+constexpr std::string_view kSecretKeys[] = {"auin", "auth", "auau", "token"};
+
 bool is_secret_key(std::string_view key) {
-  return key == "auin" || key == "auth" || key == "auau" || key == "token";
+  for (std::string_view secret : kSecretKeys) {
+    if (key == secret) return true;
+  }
+  return false;
+}
+
+// True when no member name of the text can be a secret one: none of the names
+// appears as such and no escape sequence could spell one. Most frames (order
+// replies and pushes) pass this, and then need not be parsed a second time.
+bool cannot_hold_secrets(std::string_view text) {
+  if (text.find('\\') != std::string_view::npos) return false;
+  for (std::string_view secret : kSecretKeys) {
+    if (text.find(secret) != std::string_view::npos) return false;
+  }
+  return true;
 }
 }  // namespace
 
@@ -26,6 +42,7 @@ bool mask_secret_members(Value& value) {
 }
 
 std::string frame_text_for_log(std::string_view text) {
+  if (cannot_hold_secrets(text)) return std::string(text);
   auto header = parse_prefix(text);
   if (!header) return std::string(text);
   auto body = parse_prefix(text, header->end);

@@ -52,7 +52,7 @@ Result<Sent> send_request(connector::WsConnector& connector, const Operation& op
   const std::string frame = compose_frame(header, payload);
   std::string shown;
   if (log::enabled(log::Level::Debug) || (waiting && log::enabled(log::Level::Trace))) {
-    shown = printable_frame(header, payload);
+    shown = printable_frame(header, payload, frame);
     ZLOG_DEBUG(kTarget, "[method call] = {}", shown);
   }
   auto receiver = link->registry.register_call(call_id);

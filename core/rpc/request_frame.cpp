@@ -23,14 +23,32 @@ std::string compose_frame(std::string_view header_text, const nlohmann::json& pa
   return frame;
 }
 
+namespace {
+constexpr const char* kMaskedKeys[] = {"auin", "auth", "auau"};
+
+bool has_masked_member(const nlohmann::json& payload) {
+  if (!payload.is_object()) return false;
+  for (const char* key : kMaskedKeys) {
+    if (payload.contains(key)) return true;
+  }
+  return false;
+}
+}  // namespace
+
 std::string printable_frame(std::string_view header_text, const nlohmann::json& payload) {
-  if (!payload.is_object()) return compose_frame(header_text, payload);
+  if (!has_masked_member(payload)) return compose_frame(header_text, payload);
   nlohmann::json shown = payload;
-  for (const char* key : {"auin", "auth", "auau"}) {
+  for (const char* key : kMaskedKeys) {
     auto it = shown.find(key);
     if (it != shown.end()) *it = kSecretMask;
   }
   return compose_frame(header_text, shown);
+}
+
+std::string printable_frame(std::string_view header_text, const nlohmann::json& payload,
+                            std::string_view composed) {
+  if (!has_masked_member(payload)) return std::string(composed);
+  return printable_frame(header_text, payload);
 }
 
 }  // namespace zelto::rpc

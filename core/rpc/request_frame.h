@@ -38,6 +38,10 @@ std::string compose_frame(std::string_view header_text, const nlohmann::json& pa
 // The frame as log lines may show it: the values of "auin" (a login password),
 // "auth" (the login signature) and "auau" (the token-exchange text) are masked.
 std::string printable_frame(std::string_view header_text, const nlohmann::json& payload);
+// The same, given the frame already composed from them: a payload without
+// secrets is shown as that frame, with no second serialisation.
+std::string printable_frame(std::string_view header_text, const nlohmann::json& payload,
+                            std::string_view composed);
 inline constexpr const char* kSecretMask = "***";
 
 }  // namespace zelto::rpc

@@ -79,6 +79,11 @@ TEST(RequestFrame, PrintedFormMasksSecretsOnly) {
             R"({"_oprn":"AthMFAAUTHN","_requestID":"0"}{"auau":"***"})");
   // The frame itself is untouched.
   EXPECT_NE(compose_frame(header, login).find(R"("auin":"s3cr\"et")"), std::string::npos);
+  // Given the composed frame: shown as is without secrets, masked with them.
+  const json order = json::parse(R"({"_sign":"c2ln","symb":"2330"})");
+  EXPECT_EQ(printable_frame(header, order, compose_frame(header, order)),
+            compose_frame(header, order));
+  EXPECT_EQ(printable_frame(header, login, compose_frame(header, login)), shown);
 }
 
 TEST(RequestFrame, InvalidUtf8IsReplacedNotThrown) {

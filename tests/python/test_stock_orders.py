@@ -640,6 +640,33 @@ def test_callbacks_run_while_a_query_waits(session):
     assert called[0][1:] == (None, "00000000777")
 
 
+def test_a_callback_queries_while_another_thread_holds_the_core(session):
+    # The callback's query waits for the core that the main thread's query holds during
+    # its wait; neither lock is held while waiting for the other, so both complete.
+    inner, done = [], threading.Event()
+
+    def on_order(text, r):
+        inner.append(session.sdk.stock.get_order_results(session.stock))
+        done.set()
+
+    session.sdk.set_on_order(on_order)
+    session.broker.script(QUERY, Reply(delay=1.0), once=True)
+    pushed = dict(ORDER_RECORD, _oxtp=0, txse="00000000778")
+
+    def push_while_waiting():
+        session.broker.wait_frames(1, QUERY)
+        session.broker.push(frames.notify_frame("XBFTXORD", pushed, account="9801234"))
+
+    pusher = threading.Thread(target=push_while_waiting)
+    pusher.start()
+    outer = session.sdk.stock.get_order_results(session.stock)
+    pusher.join(10)
+    assert done.wait(10)
+    assert outer.is_success, outer.message
+    assert inner[0].is_success, inner[0].message
+    assert len(session.broker.frames(QUERY)) == 2
+
+
 def test_order_and_fill_reports_reach_the_callbacks(session):
     orders, fills = [], []
     both = threading.Event()
@@ -672,6 +699,12 @@ def read_log(tmp_path, name):
 
 def test_log_lines_of_the_order_calls_and_queries(fake_broker, cert_fixtures, tmp_path):
     fx = cert_fixtures["legacy"]
+    # The server rejects orders for 9999 and the detail query: an order refused by the
+    # server gets no elapsed-time line, a failed query still gets its "[order_result]: ".
+    fake_broker.script(ORDER, lambda frame, broker: Reply(body=frames.failed_body(
+        ORDER, "委託價格超過漲跌幅")) if frame.payload.get("symb") == "9999" else None)
+    fake_broker.script(QUERY, lambda frame, broker: Reply(body=frames.failed_body(
+        QUERY, "系統忙碌")) if frame.payload.get("_verb") == "1" else None)
     r = run_python(textwrap.dedent(f"""
         import _zelto_kiv as z
         sdk = z.CoreSDK({fake_broker.url!r})
@@ -687,7 +720,11 @@ def test_log_lines_of_the_order_calls_and_queries(fake_broker, cert_fixtures, tm
         assert s.cancel_order(acct, placed).is_success
         assert not s.place_order(acct, z.Order(z.BSAction.Buy, "2330", 0, z.MarketType.Common,
             z.PriceType.Limit, z.TimeInForce.ROD, z.OrderType.Stock, price="1")).is_success
+        assert s.place_order(acct, z.Order(z.BSAction.Buy, "9999", 1000, z.MarketType.Common,
+            z.PriceType.Limit, z.TimeInForce.ROD, z.OrderType.Stock, price="1")).message == \
+            "委託價格超過漲跌幅"
         assert s.get_order_results(acct).is_success
+        assert s.get_order_results_detail(acct).message == "系統忙碌"
         assert s.order_history(acct, "20240105").is_success
         assert s.filled_history(acct, end_date="20240105").is_success
         """), cwd=tmp_path, env={"SSL_CERT_FILE": str(fake_broker.ca_path)})
@@ -699,10 +736,11 @@ def test_log_lines_of_the_order_calls_and_queries(fake_broker, cert_fixtures, tm
         return [line for line in where if text in line]
 
     entry = lines("] [place_order] account=")
-    assert len(entry) == 2
+    assert len(entry) == 3
     assert 'account=Account { branch_no: "6460", account: "9801234", ' in entry[0]
     assert ",order=Order { oxtp: NewOrder, market_type: Common, " in entry[0]
     assert entry[0].endswith(", is_async=true") and entry[1].endswith(", is_async=false")
+    assert 'stock_no: "9999"' in entry[2]
     assert lines("] [modify_price] order=ModifyPrice { ")[0].endswith(",is_async=false")
     assert lines("] [modify_quantity] order=ModifyQuantity { ")[0].endswith(", is_async=false")
     assert lines("] [cancel_order] order=OrderResult ")[0].endswith(", is_async=false")
@@ -711,8 +749,8 @@ def test_log_lines_of_the_order_calls_and_queries(fake_broker, cert_fixtures, tm
         found = lines(f" INFO] [{call}]: ")
         assert len(found) == 1, (call, client)
         assert found[0].endswith(("ms", "s", "\u00b5s", "ns"))
-    assert len(lines("] [get_order_results] account=Account { ")) == 1
-    assert len(lines("] [order_result]: ")) == 1
+    assert len(lines("] [get_order_results] account=Account { ")) == 2
+    assert len(lines("] [order_result]: ")) == 2
     assert lines("] [order_history] account=")[0].endswith(', date=20240105, date1=None')
     assert lines("] [filled] account=")[0].endswith(', date=None, date1=Some("20240105")')
     assert lines("sdk_core::zelto::zelto_sdk::stock::order_result] [dealt history] date="
