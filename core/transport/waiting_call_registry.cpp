@@ -40,37 +40,26 @@ ReplyReceiver WaitingCallRegistry::register_call(std::string call_id) {
 
 Result<void> WaitingCallRegistry::dispatch_response(std::string call_id, Raw reply) {
   ZLOG_TRACE(kTarget, "Resolving call: {}", raw_debug(reply));
-  ReplySender sender;
-  {
-    std::lock_guard lock(mutex_);
-    ZLOG_TRACE(kTarget, "response callid: {}", util::debug_quoted(call_id));
-    auto it = calls_.find(call_id);
-    if (it == calls_.end()) {
-      ZLOG_WARN(kTarget, "duplicate requestID, {} {}", call_id, raw_debug(reply));
-      return {};
-    }
-    sender = std::move(it->second);
-    calls_.erase(it);
-    if (!sender.send(ReplyItem(std::move(reply)))) {
-      return connector::unexpected(
-          Error::service(ServiceError::Kind::ChannelSend, "sending on a closed channel"));
-    }
-  }
-  return {};
+  return resolve(call_id, ReplyItem(std::move(reply)));
 }
 
 Result<void> WaitingCallRegistry::dispatch_error(std::string call_id, Error error) {
-  ReplySender sender;
+  return resolve(call_id, ReplyItem(connector::unexpected(std::move(error))));
+}
+
+Result<void> WaitingCallRegistry::resolve(const std::string& call_id, ReplyItem item) {
+  ReplySender sender;  // released after the unlock
   std::lock_guard lock(mutex_);
   ZLOG_TRACE(kTarget, "response callid: {}", util::debug_quoted(call_id));
   auto it = calls_.find(call_id);
   if (it == calls_.end()) {
-    ZLOG_WARN(kTarget, "duplicate requestID, {} {}", call_id, error.display());
+    ZLOG_WARN(kTarget, "duplicate requestID, {} {}", call_id,
+              item ? raw_debug(*item) : item.error().display());
     return {};
   }
   sender = std::move(it->second);
   calls_.erase(it);
-  if (!sender.send(ReplyItem(connector::unexpected(std::move(error))))) {
+  if (!sender.send(std::move(item))) {
     return connector::unexpected(
         Error::service(ServiceError::Kind::ChannelSend, "sending on a closed channel"));
   }
