@@ -150,8 +150,8 @@ struct OrderResult {
   // message rules). Never fails; may log the market-type lines.
   static OrderResult from_hidden(OrderResultHidden h);
   // Reads OrderResultHidden from one value (array or object form) and converts
-  // it; the read error is handed back unchanged. Used for list elements and
-  // for pushed order reports.
+  // it; the read error is handed back unchanged. Used for the reply of a
+  // single order call and for pushed order reports.
   static json::ReadResult<OrderResult> deserialize(json::Value&& v);
   static json::ReadResult<OrderResult> deserialize(const json::Value& v);
 
@@ -172,8 +172,6 @@ util::Expected<OrderResult, connector::SdkError> read_order_result(const json::V
 // element: ResponseParseError (no partial list).
 util::Expected<std::vector<OrderResult>, connector::SdkError> read_order_results(
     const json::Value& reply);
-// A list of order records from one value (each element through deserialize).
-json::ReadResult<std::vector<OrderResult>> read_order_result_list(const json::Value& v);
 
 // Printed forms (log lines: wire::printed; Python repr: wire::pretty).
 inline auto print_form(const OrderDetail& r) {
