@@ -222,10 +222,13 @@ json::ReadResult<OrderResult> OrderResult::deserialize(const json::Value& v) {
   return deserialize(std::move(copy));
 }
 
-util::Expected<OrderResult, SdkError> read_order_result(const json::Value& reply) {
-  const json::Value* body = find_pointer(reply, "/XBFTXORD");
-  if (!body) return util::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
-  auto r = OrderResult::deserialize(*body);
+util::Expected<OrderResult, SdkError> read_order_result(json::Value reply) {
+  // Every order call reads its reply here: the record is moved out, not copied.
+  auto body = reply.find("XBFTXORD");  // end() for a reply that is not an object
+  if (body == reply.end()) {
+    return util::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
+  }
+  auto r = OrderResult::deserialize(std::move(*body));
   if (!r) return util::unexpected(SdkError(SdkError::Kind::ResponseParseError, r.error().text));
   return std::move(*r);
 }

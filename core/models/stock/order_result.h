@@ -166,7 +166,7 @@ vocab::MarketType market_type_of(std::int32_t domn, std::optional<std::int32_t> 
 // The reply of a single order call: the record at "/XBFTXORD".
 // Nothing there: EmptyTargetResponseError; unreadable: ResponseParseError
 // carrying the read error's text.
-util::Expected<OrderResult, connector::SdkError> read_order_result(const json::Value& reply);
+util::Expected<OrderResult, connector::SdkError> read_order_result(json::Value reply);
 // The reply of a list call: the array at "/XBFTXORDS/XBFTXORDS", in order.
 // Nothing there: EmptyTargetResponseError; not an array or an unreadable
 // element: ResponseParseError (no partial list).
