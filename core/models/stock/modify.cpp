@@ -1,6 +1,7 @@
 #include "core/models/stock/modify.h"
 
 #include "core/vocab/order_check.h"
+#include "core/vocab/price_text.h"
 
 namespace zelto::models::stock {
 namespace {
@@ -10,22 +11,6 @@ using Kind = OrderCheckError::Kind;
 using vocab::MarketType;
 using vocab::PriceType;
 using vocab::order_check::fail;
-
-// Only the digits and "." may appear, and the whole text must read as a
-// number: at least one digit and at most one point ("", ".", "1.2.3" do not).
-bool is_plain_decimal(const std::string& text) {
-  int digits = 0, points = 0;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      ++digits;
-    } else if (c == '.') {
-      ++points;
-    } else {
-      return false;
-    }
-  }
-  return digits > 0 && points <= 1;
-}
 
 util::Unexpected<connector::SdkError> cannot_modify() {
   return util::unexpected(connector::SdkError(connector::SdkError::Kind::CanNotModifyError));
@@ -95,7 +80,7 @@ connector::Result<void> check_modify_price(const std::optional<std::string>& new
   if (order_price_type == PriceType::Market) {
     return fail(Kind::ModifyPricePriceFlagMarketChangeToOtherError);
   }
-  if (!is_plain_decimal(*new_price)) {
+  if (!vocab::is_stock_price_text(*new_price)) {
     return fail(OrderCheckError{Kind::PriceFormatError, *new_price});
   }
   return {};
