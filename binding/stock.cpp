@@ -43,7 +43,7 @@ Outcome<OrderResult> order_call(const SdkHandle& sdk, std::string_view log_text,
   if (!reply) return connector::unexpected(std::move(reply).error());
   ZLOG_INFO(log::targets::kClient, "{}{}", log_text,
             util::duration_text(std::chrono::steady_clock::now() - start));
-  auto record = models::stock::read_order_result(*reply);
+  auto record = models::stock::read_order_result(std::move(*reply));
   if (!record) return connector::unexpected(connector::Error(std::move(record).error()));
   return std::move(*record);
 }
