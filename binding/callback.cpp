@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <system_error>
@@ -68,13 +70,33 @@ struct Registry {
   std::uint64_t next_action = 1;
   bool hook_registered = false;
   bool exited = false;  // the exit hook has run
-  // Set at the end of the exit hook: other threads coming back to Python from
-  // then on are parked (restore_thread).
-  bool parking = false;
-  std::thread::id exit_thread;       // the thread that ran the hook
-  std::size_t returning = 0;         // threads past the parking check, taking the lock
-  std::condition_variable returned;  // `returning` went down
 };
+
+// Set once by the exit hook (after exit_thread), read at both ends of every
+// stretch of SDK work without the interpreter lock.
+std::atomic<bool> exit_started{false};
+std::thread::id exit_thread;
+thread_local bool on_callback_thread = false;
+
+// The stretches of SDK work in progress. Never destroyed: parked threads and
+// late work may reach it while static objects are torn down.
+struct Work {
+  std::mutex mutex;
+  std::condition_variable ended;
+  std::atomic<std::size_t> in_progress{0};
+};
+Work& work() {
+  static Work* w = new Work();
+  return *w;
+}
+
+bool parks_at_exit() {
+  return exit_started.load() && !on_callback_thread && exit_thread != std::this_thread::get_id();
+}
+
+[[noreturn]] void park() {
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
 
 // Never destroyed: threads and late deallocations may still reach it while
 // static objects are torn down at process exit.
@@ -118,6 +140,7 @@ void deliver(Worker& w) {
 
 void run(std::shared_ptr<Worker> w) {
   pthread_setname_np(pthread_self(), "zelto_callback");
+  on_callback_thread = true;
   PyGILState_STATE gil = PyGILState_Ensure();
   PyThreadState* ts = PyEval_SaveThread();
   bool closed = false;
@@ -166,26 +189,6 @@ bool register_exit_hook(Registry& r) {
 }
 
 }  // namespace
-
-bool ensure_exit_hook() { return register_exit_hook(registry()); }
-
-void restore_thread(PyThreadState* state) {
-  Registry& r = registry();
-  {
-    std::unique_lock lock(r.mutex);
-    if (r.parking && std::this_thread::get_id() != r.exit_thread) {
-      // Parked for good (see the header); the process ends around it.
-      for (;;) r.returned.wait(lock);
-    }
-    ++r.returning;
-  }
-  PyEval_RestoreThread(state);
-  {
-    std::lock_guard lock(r.mutex);
-    --r.returning;
-  }
-  r.returned.notify_all();
-}
 
 std::optional<CallbackThread> CallbackThread::start(std::shared_ptr<CallbackSlots> slots,
                                                     std::unique_ptr<EventSource> source) {
@@ -237,16 +240,19 @@ void run_exit_hook() {
   Registry& r = registry();
   std::vector<std::shared_ptr<Worker>> workers;
   std::vector<std::function<void()>> actions;
-  const auto self = std::this_thread::get_id();
   {
     std::lock_guard lock(r.mutex);
     r.exited = true;
-    r.exit_thread = self;
+    if (!exit_started.load()) {
+      exit_thread = std::this_thread::get_id();
+      exit_started.store(true);
+    }
     workers.swap(r.workers);
     for (auto& [id, action] : r.actions) actions.push_back(std::move(action));
     r.actions.clear();
   }
   for (auto& w : workers) w->request_stop();
+  const auto self = std::this_thread::get_id();
   Py_BEGIN_ALLOW_THREADS
   for (auto& action : actions) action();
   for (auto& w : workers) {
@@ -257,19 +263,40 @@ void run_exit_hook() {
       w->thread.join();
     }
   }
-  // The stopped connections' threads end once their closing handshakes are
-  // done (bounded by the connections' close wait).
-  (void)util::wait_for_core_threads(kCoreThreadsExitLimit);
+  // SDK work that began before the hook ends at once now that the
+  // connections are stopped (its thread is then parked); the stopped
+  // connections' threads end once their closing handshakes are done (bounded
+  // by the connections' close wait).
+  const auto deadline = std::chrono::steady_clock::now() + kCoreThreadsExitLimit;
   {
-    // From here on the threads left are daemon threads. Those that passed the
-    // parking check before it closed are taking the interpreter lock; once they
-    // have it none is left asking for it when the interpreter finalizes.
-    std::unique_lock lock(r.mutex);
-    r.parking = true;
-    r.returned.wait(lock, [&] { return r.returning == 0; });
+    Work& wk = work();
+    std::unique_lock lock(wk.mutex);
+    (void)wk.ended.wait_until(lock, deadline, [&] { return wk.in_progress.load() == 0; });
   }
+  (void)util::wait_for_core_threads(std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::max(deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration{})));
   Py_END_ALLOW_THREADS
   // Actions and workers hold no Python objects: dropping them here is safe.
+}
+
+void sdk_work_begins() noexcept {
+  Work& w = work();
+  // Counted first, checked second: the exit hook sets its flag first and
+  // reads the count second, so either this thread parks or the hook waits.
+  w.in_progress.fetch_add(1);
+  if (parks_at_exit()) {
+    sdk_work_ends();  // parks
+  }
+}
+
+void sdk_work_ends() noexcept {
+  Work& w = work();
+  {
+    std::lock_guard lock(w.mutex);
+    w.in_progress.fetch_sub(1);
+  }
+  w.ended.notify_all();
+  if (parks_at_exit()) park();
 }
 
 std::size_t live_callback_threads() {

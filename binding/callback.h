@@ -189,19 +189,21 @@ class ExitAction {
 // actions; callback threads asked for later are not started.
 void run_exit_hook();
 
-// Interpreter lock held. Registers the exit hook with `atexit` if that has not
-// happened yet; false with a Python error set when it cannot be registered.
-bool ensure_exit_hook();
-
-// Interpreter lock not held: takes it back for `state` (PyEval_RestoreThread),
-// except on a thread other than the exiting one once the exit hook has joined
-// the callback threads (what is left are daemon threads). Such a thread is
-// parked for good instead: the interpreter finalizes right after the hook, and
-// a thread that asks for the interpreter lock then is ended by CPython with a
-// forced unwind, which cannot pass our frames (destructors that need the lock,
-// noexcept frames) and would abort the process. The hook waits for the threads
-// already past that check before it returns.
-void restore_thread(PyThreadState* state);
+// A stretch of SDK work without the interpreter lock (GilRelease): called
+// right after the lock is released and right before it is taken back.
+//
+// Once the exit hook has run, the interpreter finalizes (or is about to) and
+// the process then tears down library state, so no thread may still be at
+// work in the SDK, and a thread other than the finalizing one that takes the
+// lock back is ended by the interpreter with a forced unwind, which cannot
+// pass our frames (the process would abort). So, after the exit hook, a
+// Python thread (other than the one that ran the hook, and other than a
+// callback thread, which the hook joins) that begins such work, or ends it,
+// is parked for good instead: it holds no lock of ours and the process ends
+// around it. The exit hook waits (bounded) for the work that began before it
+// to end; with the connections stopped, it ends at once.
+void sdk_work_begins() noexcept;
+void sdk_work_ends() noexcept;
 
 // The number of callback threads that have not ended yet (for tests).
 std::size_t live_callback_threads();

@@ -61,9 +61,6 @@ PyObject* core_sdk_new(PyTypeObject* tp, PyObject* args, PyObject* kwargs) {
     std::optional<std::string> url;
     if (!py::extract_arguments(new_sig, args, kwargs, url)) return nullptr;
     (void)log::setup_logging(2);  // a CoreSDK works without its log files too
-    // Before the handshakes leave the interpreter lock: a daemon thread still
-    // constructing at exit must meet the exit hook's check when it returns.
-    if (!ensure_exit_hook()) return nullptr;
 
     auto [sender, receiver] = util::make_channel<connector::SdkEvent>();
     std::string endpoint = url ? std::move(*url) : util::default_trading_url();

@@ -28,11 +28,16 @@ struct SharedSdk {
 };
 using SdkHandle = std::shared_ptr<SharedSdk>;
 
-// Releases the interpreter lock for the lifetime of the object.
+// Releases the interpreter lock for the lifetime of the object, for SDK work
+// (after the exit hook, a thread may be parked at either end: see
+// sdk_work_begins in binding/callback.h).
 class GilRelease {
  public:
-  GilRelease() : state_(PyEval_SaveThread()) {}
-  ~GilRelease() { restore_thread(state_); }  // binding/callback.h
+  GilRelease() : state_(PyEval_SaveThread()) { sdk_work_begins(); }
+  ~GilRelease() {
+    sdk_work_ends();
+    PyEval_RestoreThread(state_);
+  }
   GilRelease(const GilRelease&) = delete;
   GilRelease& operator=(const GilRelease&) = delete;
 

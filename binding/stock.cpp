@@ -43,7 +43,7 @@ Outcome<OrderResult> order_call(const SdkHandle& sdk, std::string_view log_text,
   if (!reply) return connector::unexpected(std::move(reply).error());
   ZLOG_INFO(log::targets::kClient, "{}{}", log_text,
             util::duration_text(std::chrono::steady_clock::now() - start));
-  auto record = models::stock::read_order_result(*reply);
+  auto record = models::stock::read_order_result(std::move(*reply));
   if (!record) return connector::unexpected(connector::Error(std::move(record).error()));
   return std::move(*record);
 }
@@ -112,53 +112,34 @@ PyObject* place_order(PyObject* self, PyObject* args, PyObject* kwargs) {
   });
 }
 
-PyObject* cancel_order(PyObject* self, PyObject* args, PyObject* kwargs) {
+// The calls that change an order: (account, change, unblock=None). `Change` is
+// the Python-side argument, `op` the core operation, `log_text` the prefix of
+// the elapsed-time line.
+template <class Change, const py::Signature& sig, const char* log_text, auto op>
+PyObject* change_call(PyObject* self, PyObject* args, PyObject* kwargs) {
   return py::guarded([&]() -> PyObject* {
     auto sdk = handle_of(self);
     if (!sdk) return nullptr;
     Account account;
-    OrderResult order;
+    Change change;
     std::optional<bool> unblock;
-    if (!py::extract_arguments(cancel_order_sig, args, kwargs, account, order, unblock)) {
-      return nullptr;
-    }
-    return result_of(order_call(*sdk, "[cancel_order]: ", [&](SdkCore& core) {
-      return ops::cancel_order(core, account, order, unblock.value_or(false));
+    if (!py::extract_arguments(sig, args, kwargs, account, change, unblock)) return nullptr;
+    return result_of(order_call(*sdk, log_text, [&](SdkCore& core) {
+      return op(core, account, change, unblock.value_or(false));
     }));
   });
 }
 
-PyObject* modify_price(PyObject* self, PyObject* args, PyObject* kwargs) {
-  return py::guarded([&]() -> PyObject* {
-    auto sdk = handle_of(self);
-    if (!sdk) return nullptr;
-    Account account;
-    ModifyPrice change;
-    std::optional<bool> unblock;
-    if (!py::extract_arguments(modify_price_sig, args, kwargs, account, change, unblock)) {
-      return nullptr;
-    }
-    return result_of(order_call(*sdk, "[modify_price]: ", [&](SdkCore& core) {
-      return ops::modify_price(core, account, change, unblock.value_or(false));
-    }));
-  });
-}
+constexpr char kCancelOrderLog[] = "[cancel_order]: ";
+constexpr char kModifyPriceLog[] = "[modify_price]: ";
+constexpr char kModifyQuantityLog[] = "[modify_quantity]: ";
 
-PyObject* modify_quantity(PyObject* self, PyObject* args, PyObject* kwargs) {
-  return py::guarded([&]() -> PyObject* {
-    auto sdk = handle_of(self);
-    if (!sdk) return nullptr;
-    Account account;
-    ModifyQuantity change;
-    std::optional<bool> unblock;
-    if (!py::extract_arguments(modify_quantity_sig, args, kwargs, account, change, unblock)) {
-      return nullptr;
-    }
-    return result_of(order_call(*sdk, "[modify_quantity]: ", [&](SdkCore& core) {
-      return ops::modify_quantity(core, account, change, unblock.value_or(false));
-    }));
-  });
-}
+constexpr auto cancel_order =
+    &change_call<OrderResult, cancel_order_sig, kCancelOrderLog, &ops::cancel_order>;
+constexpr auto modify_price =
+    &change_call<ModifyPrice, modify_price_sig, kModifyPriceLog, &ops::modify_price>;
+constexpr auto modify_quantity =
+    &change_call<ModifyQuantity, modify_quantity_sig, kModifyQuantityLog, &ops::modify_quantity>;
 
 // ---- the queries -------------------------------------------------------------------
 
@@ -383,9 +364,9 @@ py::ClassDescription describe() {
                  kGetOrderResultsDoc),
       py::method("get_order_results_detail", &get_order_results_detail,
                  get_order_results_detail_sig, kGetOrderResultsDetailDoc),
-      py::method("cancel_order", &cancel_order, cancel_order_sig, kCancelOrderDoc),
-      py::method("modify_price", &modify_price, modify_price_sig, kModifyPriceDoc),
-      py::method("modify_quantity", &modify_quantity, modify_quantity_sig, kModifyQuantityDoc),
+      py::method("cancel_order", cancel_order, cancel_order_sig, kCancelOrderDoc),
+      py::method("modify_price", modify_price, modify_price_sig, kModifyPriceDoc),
+      py::method("modify_quantity", modify_quantity, modify_quantity_sig, kModifyQuantityDoc),
       py::method("order_history", &order_history, order_history_sig, kOrderHistoryDoc),
       py::method("filled_history", &filled_history, filled_history_sig, kFilledHistoryDoc),
       py::method("make_modify_price_obj", &make_modify_price_obj, make_modify_price_sig,

@@ -264,13 +264,19 @@ util::Expected<IdentityRef, SdkError> load_signing_identity(std::string cert_pat
   if (!p12) return util::unexpected(cert_error(K::CertFileReadError));
   P7Stack safes(PKCS12_unpack_authsafes(p12.get()));
 
+  // Each safe is opened once (decrypted with the password when it is
+  // encrypted) and serves both walks below; the bags stay alive with it.
+  if (!safes) return util::unexpected(cert_error(K::KeyError));
+  std::vector<SafeBags> opened;
+  for (int i = 0; i < sk_PKCS7_num(safes.get()); ++i) {
+    opened.push_back(unpack_safe(sk_PKCS7_value(safes.get(), i), cert_password));
+  }
+
   // 4. Every shrouded key bag that the password opens, in file order. A safe or
   // bag the password does not open yields nothing (so a wrong password ends as
   // PasswordError); a file that cannot be taken apart is KeyError.
-  if (!safes) return util::unexpected(cert_error(K::KeyError));
   std::vector<P8> keys;
-  for (int i = 0; i < sk_PKCS7_num(safes.get()); ++i) {
-    SafeBags safe = unpack_safe(sk_PKCS7_value(safes.get(), i), cert_password);
+  for (const SafeBags& safe : opened) {
     if (safe.broken) return util::unexpected(cert_error(K::KeyError));
     if (!safe.bags) continue;
     auto visit = [&](const PKCS12_SAFEBAG* bag) {
@@ -289,9 +295,7 @@ util::Expected<IdentityRef, SdkError> load_signing_identity(std::string cert_pat
 
   // 6. Every X.509 certificate bag, in file order.
   std::vector<const PKCS12_SAFEBAG*> cert_bags;
-  std::vector<SafeBags> opened;
-  for (int i = 0; i < sk_PKCS7_num(safes.get()); ++i) {
-    SafeBags safe = unpack_safe(sk_PKCS7_value(safes.get(), i), cert_password);
+  for (const SafeBags& safe : opened) {
     if (safe.broken || safe.decrypt_failed) return util::unexpected(cert_error(K::PasswordError));
     if (!safe.bags) continue;
     auto visit = [&](const PKCS12_SAFEBAG* bag) {
@@ -300,7 +304,6 @@ util::Expected<IdentityRef, SdkError> load_signing_identity(std::string cert_pat
         cert_bags.push_back(bag);
     };
     walk_bags(safe.bags.get(), visit);
-    opened.push_back(std::move(safe));
   }
 
   // 7. The first decodable certificate whose subject text holds the id.

@@ -17,7 +17,9 @@ using Kind = wire::IncomingMessage::Kind;
 
 class Handler {
  public:
-  explicit Handler(IncomingContext c) : ctx_(std::move(c)) {}
+  explicit Handler(IncomingContext c) : ctx_(std::move(c)) {
+    if (!ctx_.converter) ctx_.converter = default_push_converter();
+  }
 
   void run() {
     ZLOG_TRACE(kTarget, "Inside handle_incoming_messages thread");
@@ -133,8 +135,7 @@ class Handler {
   void push(PushKind kind, nlohmann::json body, std::string_view log_prefix) {
     ZLOG_INFO(log::targets::kNotify, "{}{}", log_prefix, json::dump(body));
     auto text = push_error_text(body);
-    auto event = ctx_.converter ? ctx_.converter(kind, std::move(text), std::move(body))
-                                : default_push_converter()(kind, std::move(text), std::move(body));
+    auto event = ctx_.converter(kind, std::move(text), std::move(body));
     if (!event) {
       ZLOG_ERROR(kTarget, "pushed {} report dropped, its record could not be read: {}",
                  push_kind_name(kind), event.error().display());

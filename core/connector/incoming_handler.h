@@ -31,7 +31,7 @@ struct IncomingContext {
   std::optional<std::uint32_t> sdk_id;
   std::chrono::nanoseconds timeout;
   std::shared_ptr<Link> link;
-  PushConverter converter;
+  PushConverter converter;  // empty: default_push_converter()
 };
 
 // The thread body. Never throws; every frame, readable or not, leaves the

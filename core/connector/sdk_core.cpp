@@ -162,7 +162,7 @@ Result<std::unique_ptr<SdkCore>> SdkCore::create(std::string version, std::strin
 
 void SdkCore::shutdown_for_exit() {
   if (listener_stop_) listener_stop_->store(true);
-  if (connector_) connector_->stop_from_any_thread();
+  if (connector_) connector_->close_for_exit();
   // Wakes a listener waiting for its next event; it drops an Error event and
   // then sees its stop flag.
   (void)internal_events_.send(InternalEvent{EventKind{EventKind::Kind::Error}});

@@ -21,6 +21,7 @@ WsConnector::~WsConnector() {
 }
 
 Result<void> WsConnector::connect() {
+  if (closed_for_exit_.load()) return unexpected(Error(TransportError::ConnectionClosed));
   auto [transport_sender, transport_receiver] = util::make_channel<transport::TransportMessage>();
   auto [control_sender, control_receiver] = util::make_channel<StopRequest>(kControlCapacity);
 
@@ -44,6 +45,12 @@ Result<void> WsConnector::connect() {
   }
   {
     std::lock_guard lock(link_mutex_);
+    if (closed_for_exit_.load()) {
+      // The exit stopped the connector while this connection was opened.
+      link->alive.store(false);
+      link->ws->shutdown();
+      return unexpected(Error(TransportError::ConnectionClosed));
+    }
     link_ = link;
   }
   current_link_->store(link->number);
@@ -77,10 +84,11 @@ Result<void> WsConnector::connect() {
 
 void WsConnector::stop() { stop_link(link_); }
 
-void WsConnector::stop_from_any_thread() {
+void WsConnector::close_for_exit() {
   std::shared_ptr<Link> link;
   {
     std::lock_guard lock(link_mutex_);
+    closed_for_exit_.store(true);
     link = link_;
   }
   stop_link(link);

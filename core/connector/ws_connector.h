@@ -56,9 +56,11 @@ class WsConnector {
   // incoming-message thread is asked to end. Never fails; repeatable.
   void stop();
 
-  // The same without the connector's lock, from any thread: the exit of the
-  // process stops connections while calls may hold the lock for their wait.
-  void stop_from_any_thread();
+  // For the exit of the process: the same without the connector's lock, from
+  // any thread (calls may hold the lock for their wait), and every later
+  // connect fails with ConnectionClosed before it opens anything, so no
+  // connection outlives the exit.
+  void close_for_exit();
 
   // Whether remote calls may be made: a connection exists, it was not
   // stopped and its incoming-message thread has not ended.
@@ -93,6 +95,9 @@ class WsConnector {
   // readers holding either see a whole pointer.
   std::shared_ptr<Link> link_;
   std::mutex link_mutex_;
+  // Set by close_for_exit under link_mutex_; connect checks it before it opens
+  // a connection and again, under link_mutex_, before it installs one.
+  std::atomic<bool> closed_for_exit_{false};
   std::atomic<std::uint32_t> request_counter_{0};
   std::mutex control_mutex_;
   ControlSender control_sender_;

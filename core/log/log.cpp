@@ -25,21 +25,31 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono;
 
+// Writes all of `text` to `fd`, resuming after interruptions and short
+// writes; false (errno set, EIO for a write of nothing) when it fails.
+bool write_all(int fd, std::string_view text) {
+  const char* p = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 // Failures of the logging itself go to standard error, one write per report.
 void report(std::string_view text) noexcept {
   try {
     std::string line = "zelto log: ";
     line.append(text);
     line.push_back('\n');
-    const char* p = line.data();
-    std::size_t left = line.size();
-    while (left > 0) {
-      const ssize_t n = ::write(STDERR_FILENO, p, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return;
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    }
+    (void)write_all(STDERR_FILENO, line);
   } catch (...) {
   }
 }
@@ -113,7 +123,7 @@ class DailyFileSink final : public spdlog::sinks::base_sink<std::mutex> {
     line.push_back('\n');
 
     if (!open_for(now)) return;  // this record is lost for this output
-    if (!write_all(line)) {
+    if (!write_all(fd_, line)) {
       report(fmt::format("cannot write {}: {}", path_.string(), std::strerror(errno)));
       close_file();  // the next record opens the file again
     }
@@ -144,22 +154,6 @@ class DailyFileSink final : public spdlog::sinks::base_sink<std::mutex> {
     }
     fd_ = fd;
     date_ = std::move(date);
-    return true;
-  }
-
-  bool write_all(const std::string& line) {
-    const char* p = line.data();
-    std::size_t left = line.size();
-    while (left > 0) {
-      const ssize_t n = ::write(fd_, p, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        if (n == 0) errno = EIO;
-        return false;
-      }
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    }
     return true;
   }
 

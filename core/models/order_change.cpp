@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/vocab/order_check.h"
+
 namespace zelto::models {
 
 using connector::OrderCheckError;
-using connector::SdkError;
+using vocab::order_check::fail;
 
 bool parses_as_float(std::string_view t) {
   if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
@@ -50,27 +52,25 @@ bool is_finite_price(const std::string& text) {
   // An exponent beyond the double range is out of range: refused like inf.
   return ec == std::errc() && p == t.data() + t.size() && std::isfinite(value);
 }
-
-connector::Result<void> check_error(OrderCheckError::Kind kind, std::string text = {}) {
-  return util::unexpected(connector::Error(SdkError(OrderCheckError{kind, std::move(text)})));
-}
 }  // namespace
 
 connector::Result<void> validate_futopt_modify_price(const wire::FutOptModifyPrice& m) {
   using K = OrderCheckError::Kind;
   using P = vocab::FutOptPriceType;
   if (!m.new_price) {
-    if (!m.new_price_type) return check_error(K::ModifyPriceParamError);
-    if (*m.new_price_type == P::Limit) return check_error(K::NoPriceError);
-    if (*m.new_price_type == P::Market) return check_error(K::ModifyPricePriceFlagOtherChangeToMarketError);
+    if (!m.new_price_type) return fail(K::ModifyPriceParamError);
+    if (*m.new_price_type == P::Limit) return fail(K::NoPriceError);
+    if (*m.new_price_type == P::Market) return fail(K::ModifyPricePriceFlagOtherChangeToMarketError);
     return {};
   }
   if (!m.new_price_type) return {};
-  if (*m.new_price_type != P::Limit) return check_error(K::HavePriceError);
+  if (*m.new_price_type != P::Limit) return fail(K::HavePriceError);
   if (m.price_type == P::Market || m.price_type == P::RangeMarket) {
-    return check_error(K::ModifyPricePriceFlagMarketChangeToOtherError);
+    return fail(K::ModifyPricePriceFlagMarketChangeToOtherError);
   }
-  if (!is_finite_price(*m.new_price)) return check_error(K::PriceFormatError, *m.new_price);
+  if (!is_finite_price(*m.new_price)) {
+    return fail(OrderCheckError{K::PriceFormatError, *m.new_price});
+  }
   return {};
 }
 

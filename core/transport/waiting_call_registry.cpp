@@ -1,11 +1,11 @@
 #include "core/transport/waiting_call_registry.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "core/log/log.h"
 #include "core/json/secret_mask.h"
 #include "core/rpc/request_frame.h"
+#include "core/util/debug_text.h"
 
 namespace zelto::transport {
 
@@ -16,31 +16,6 @@ using connector::TransportError;
 
 namespace {
 constexpr std::string_view kTarget = "sdk_core::transport::waiting_call_registry";
-
-// A text in debug form: double quotes, with quotes, backslashes and control
-// characters escaped.
-std::string debug_quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-          char buf[12];
-          std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(c));
-          out += buf;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
 
 std::string raw_debug(const Raw& raw) {
   nlohmann::json shown = raw.value;
@@ -57,7 +32,7 @@ ReplyReceiver WaitingCallRegistry::register_call(std::string call_id) {
     auto [it, inserted] = calls_.try_emplace(std::move(call_id));
     if (!inserted) replaced = std::move(it->second);
     it->second = std::move(sender);
-    ZLOG_TRACE(kTarget, "registered {}", debug_quoted(it->first));
+    ZLOG_TRACE(kTarget, "registered {}", util::debug_quoted(it->first));
   }
   // `replaced` goes here, outside the lock: the earlier waiter sees its channel closed.
   return std::move(receiver);
@@ -65,37 +40,26 @@ ReplyReceiver WaitingCallRegistry::register_call(std::string call_id) {
 
 Result<void> WaitingCallRegistry::dispatch_response(std::string call_id, Raw reply) {
   ZLOG_TRACE(kTarget, "Resolving call: {}", raw_debug(reply));
-  ReplySender sender;
-  {
-    std::lock_guard lock(mutex_);
-    ZLOG_TRACE(kTarget, "response callid: {}", debug_quoted(call_id));
-    auto it = calls_.find(call_id);
-    if (it == calls_.end()) {
-      ZLOG_WARN(kTarget, "duplicate requestID, {} {}", call_id, raw_debug(reply));
-      return {};
-    }
-    sender = std::move(it->second);
-    calls_.erase(it);
-    if (!sender.send(ReplyItem(std::move(reply)))) {
-      return connector::unexpected(
-          Error::service(ServiceError::Kind::ChannelSend, "sending on a closed channel"));
-    }
-  }
-  return {};
+  return resolve(call_id, ReplyItem(std::move(reply)));
 }
 
 Result<void> WaitingCallRegistry::dispatch_error(std::string call_id, Error error) {
-  ReplySender sender;
+  return resolve(call_id, ReplyItem(connector::unexpected(std::move(error))));
+}
+
+Result<void> WaitingCallRegistry::resolve(const std::string& call_id, ReplyItem item) {
+  ReplySender sender;  // released after the unlock
   std::lock_guard lock(mutex_);
-  ZLOG_TRACE(kTarget, "response callid: {}", debug_quoted(call_id));
+  ZLOG_TRACE(kTarget, "response callid: {}", util::debug_quoted(call_id));
   auto it = calls_.find(call_id);
   if (it == calls_.end()) {
-    ZLOG_WARN(kTarget, "duplicate requestID, {} {}", call_id, error.display());
+    ZLOG_WARN(kTarget, "duplicate requestID, {} {}", call_id,
+              item ? raw_debug(*item) : item.error().display());
     return {};
   }
   sender = std::move(it->second);
   calls_.erase(it);
-  if (!sender.send(ReplyItem(connector::unexpected(std::move(error))))) {
+  if (!sender.send(std::move(item))) {
     return connector::unexpected(
         Error::service(ServiceError::Kind::ChannelSend, "sending on a closed channel"));
   }
@@ -117,12 +81,12 @@ void WaitingCallRegistry::cancel_outstanding_calls() {
   std::lock_guard lock(mutex_);
   for (const auto& [call_id, sender] : calls_) {
     ZLOG_TRACE(kTarget, "Telling waiting method call {} that the connection closed",
-               debug_quoted(call_id));
+               util::debug_quoted(call_id));
     if (!sender.send(ReplyItem(connector::unexpected(Error(TransportError::ConnectionClosed))))) {
       ZLOG_TRACE(kTarget,
                  "Couldn't send ConnectionClosed to waiting method call: {} because SendError "
                  "{{ .. }}",
-                 debug_quoted(call_id));
+                 util::debug_quoted(call_id));
     }
   }
 }

@@ -58,6 +58,10 @@ class WaitingCallRegistry {
   bool contains(const std::string& call_id) const;
 
  private:
+  // What both dispatches share: the entry's removal and the hand-over of
+  // `item`; the Warn line of an unknown id shows the reply or the error.
+  connector::Result<void> resolve(const std::string& call_id, ReplyItem item);
+
   mutable std::mutex mutex_;
   std::unordered_map<std::string, ReplySender> calls_;
 };

@@ -1,7 +1,5 @@
 #include "core/wire/payload.h"
 
-#include <ctime>
-
 #include "core/json/json.h"
 
 namespace zelto::wire {
@@ -36,15 +34,6 @@ std::string numbered(std::string_view stem, std::size_t position) {
   std::string key(stem);
   key += std::to_string(position);
   return key;
-}
-
-std::string local_date_text(Clock::time_point now) {
-  const std::time_t t = Clock::to_time_t(now);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[16];
-  const std::size_t n = std::strftime(buf, sizeof buf, "%Y%m%d", &tm);
-  return std::string(buf, n);
 }
 
 }  // namespace zelto::wire

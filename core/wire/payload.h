@@ -25,6 +25,7 @@
 
 #include "core/connector/errors.h"
 #include "core/models/auth/account.h"
+#include "core/vocab/local_clock.h"
 #include "core/vocab/trading_enums.h"
 
 namespace zelto::wire {
@@ -136,7 +137,7 @@ void put_if(Payload& p, const std::string& key, const std::optional<T>& v) {
   }
 }
 
-// Today's date in the machine's local time zone at `now`, as "%Y%m%d".
-std::string local_date_text(Clock::time_point now);
+// The date in the machine's local time zone at `now`, as "%Y%m%d".
+using vocab::local_date_text;
 
 }  // namespace zelto::wire

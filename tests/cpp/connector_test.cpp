@@ -465,6 +465,12 @@ TEST_F(Connector, ExitShutdownEndsEveryThreadWhileACallHoldsTheConnectorLock) {
   ASSERT_FALSE(r.has_value());
   EXPECT_EQ(r.error().display(), kClosedText);
   EXPECT_FALSE(core->lock_connector()->connected());
+  // A login after the exit shutdown would connect anew: it is refused before
+  // anything is opened, so no thread outlives the exit.
+  auto again = core->lock_connector()->connect();
+  ASSERT_FALSE(again.has_value());
+  EXPECT_EQ(again.error().display(), kClosedText);
+  EXPECT_EQ(util::live_core_threads(), 0u);
 }
 
 TEST_F(Connector, BadUrlFailsConstruction) {

@@ -76,6 +76,24 @@ TEST(WaitingCallRegistry, ReplyForAGoneWaiterFailsOnceThenFindsNoEntry) {
   EXPECT_TRUE(registry.dispatch_response("5", reply("5")));
 }
 
+TEST(WaitingCallRegistry, AnErrorInPlaceOfTheReplyFollowsTheReplysRules) {
+  WaitingCallRegistry registry;
+  const connector::Error failed(
+      connector::SdkError(connector::SdkError::Kind::ResponseProtocalError, "6"));
+  auto rx = registry.register_call("6");
+  ASSERT_TRUE(registry.dispatch_error("6", failed));
+  auto r = wait_for_call_reply(kLong, rx);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), failed);
+  EXPECT_FALSE(registry.contains("6"));
+  EXPECT_TRUE(registry.dispatch_error("6", failed));  // no entry: dropped
+  { auto gone = registry.register_call("8"); }
+  auto closed = registry.dispatch_error("8", failed);
+  ASSERT_FALSE(closed);
+  EXPECT_EQ(closed.error().display(), "sending on a closed channel");
+  EXPECT_EQ(registry.size(), 0u);
+}
+
 TEST(WaitingCallRegistry, DuplicateIdReplacesTheEntryAndEndsTheFirstWaitAtOnce) {
   WaitingCallRegistry registry;
   auto first = registry.register_call("3");

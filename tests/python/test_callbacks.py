@@ -152,7 +152,11 @@ def test_a_raising_callable_prints_nothing_and_the_next_event_arrives(sdk, cert_
 
 
 def test_setter_inside_a_callback_and_from_another_thread(sdk, cert_fixtures):
+    before = Events()
+    sdk.set_on_event(before)
     login(sdk, cert_fixtures["legacy"])
+    while before.next() != ("200", "logged in"):  # the login's events have gone by
+        pass
     later = Events()
     in_call = threading.Event()
     swapped = threading.Event()
@@ -268,6 +272,45 @@ def test_exit_with_an_open_connection_and_callbacks_set(tmp_path, fake_broker, c
     fake_broker.wait_connections(0)
 
 
+ORDER_CALL = ("st.place_order(acc, z.Order(z.BSAction.Buy, '2881', 1000, z.MarketType.Common, "
+              "z.PriceType.Limit, z.TimeInForce.ROD, z.OrderType.Stock, price='50'))")
+
+
+@pytest.mark.parametrize("call, withheld", [
+    ("st.get_order_results(acc)", None),
+    (ORDER_CALL, None),
+    ("st.get_order_results(acc)", "GetXBFTXOrd"),
+    (ORDER_CALL, "SetXBFTXOrd"),
+    ("sdk.login({pid!r}, 'pw', {path!r})", None),
+], ids=["queries", "orders", "query-never-answered", "order-never-answered", "logins"])
+def test_exit_while_daemon_threads_are_inside_sdk_calls(tmp_path, fake_broker, cert_fixtures,
+                                                        call, withheld):
+    # Daemon threads keep calling the SDK (or wait for a reply that never
+    # comes) as the interpreter exits: a call that ends after the exit has begun
+    # must not bring the process down as its thread comes back to Python, no
+    # call may still be at work as the process tears down its libraries, and a
+    # login then must not open a new connection.
+    from fake_broker import Reply
+    fx = cert_fixtures["legacy"]
+    call = call.format(pid=fx.personal_id, path=str(fx.path))
+    if withheld:
+        fake_broker.script(withheld, Reply(none=True))
+    proc, elapsed = run_script(tmp_path, fake_broker, fx, f"""
+        acc = r.data[0]
+        st = sdk.stock
+        def calls():
+            while True:
+                {call}
+        for _ in range(4):
+            threading.Thread(target=calls, daemon=True).start()
+        time.sleep(0.3)
+        print("ready", flush=True)
+    """)
+    assert (proc.returncode, proc.stdout, proc.stderr) == (0, "ready\n", "")
+    assert elapsed < 8
+    fake_broker.wait_connections(0)
+
+
 def test_exit_from_inside_a_callback_run(tmp_path, fake_broker, cert_fixtures):
     # The main thread ends while a callback is still running: the exit lets it
     # finish, and the callback's own SDK call is answered, not left hanging.
@@ -282,25 +325,6 @@ def test_exit_from_inside_a_callback_run(tmp_path, fake_broker, cert_fixtures):
         started.wait(5)
     """)
     assert (proc.returncode, proc.stdout, proc.stderr) == (0, "callback finished True\n", "")
-    assert elapsed < 8
-
-
-def test_exit_while_daemon_threads_are_inside_sdk_calls(tmp_path, fake_broker, cert_fixtures):
-    # The exit stops the connection under calls that wait for a slow reply; the
-    # threads keep calling, so some come back while the interpreter finalizes.
-    from fake_broker import Reply
-    fake_broker.script("GetXBFTXOrd", Reply(delay=3.0))
-    proc, elapsed = run_script(tmp_path, fake_broker, cert_fixtures["legacy"], """
-        acc = next(a for a in r.data if a.account_type == "stock")
-        def caller():
-            while True:
-                sdk.stock.get_order_results(acc)
-        for _ in range(4):
-            threading.Thread(target=caller, daemon=True).start()
-        time.sleep(0.3)
-        print("ready", flush=True)
-    """)
-    assert (proc.returncode, proc.stdout, proc.stderr) == (0, "ready\n", "")
     assert elapsed < 8
 
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/models/reply.h"
+
 namespace zelto::models::auth {
 
 using connector::SdkError;
@@ -63,27 +65,9 @@ json::ReadResult<AccountResponse> read_account_response(json::Value reply) {
 util::Expected<std::vector<AccountInner>, SdkError> collect_accounts(
     const AccountResponse& response) {
   if (!response.accounts) return util::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
-  const json::Value& holder = *response.accounts;
-  const json::Value* list = nullptr;
-  if (holder.is_object()) {
-    auto it = holder.find("XPPPARTYS");
-    if (it != holder.end()) list = &*it;
-  }
+  const json::Value* list = find_pointer(*response.accounts, "/XPPPARTYS");
   if (list == nullptr) return util::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
-  if (!list->is_array()) {
-    return util::unexpected(SdkError(SdkError::Kind::ResponseParseError,
-                                     json::invalid_type(*list, "a sequence").text));
-  }
-  std::vector<AccountInner> out;
-  out.reserve(list->size());
-  for (const auto& element : *list) {
-    auto r = AccountInner::reader().read(element);
-    if (!r) {
-      return util::unexpected(SdkError(SdkError::Kind::ResponseParseError, r.error().text));
-    }
-    out.push_back(std::move(*r));
-  }
-  return out;
+  return collect_reply_records<AccountInner>(*list, SdkError::Kind::ResponseParseError);
 }
 
 }  // namespace zelto::models::auth

@@ -1,5 +1,8 @@
 #include "core/models/stock/modify.h"
 
+#include "core/vocab/order_check.h"
+#include "core/vocab/price_text.h"
+
 namespace zelto::models::stock {
 namespace {
 
@@ -7,37 +10,7 @@ using connector::OrderCheckError;
 using Kind = OrderCheckError::Kind;
 using vocab::MarketType;
 using vocab::PriceType;
-
-connector::Result<void> refuse(Kind kind) {
-  return connector::unexpected(connector::SdkError(OrderCheckError{kind}));
-}
-
-connector::Result<void> refuse_price(const std::string& text) {
-  return connector::unexpected(
-      connector::SdkError(OrderCheckError{Kind::PriceFormatError, text}));
-}
-
-connector::Result<void> refuse_quantity(Kind kind, std::int64_t quantity) {
-  OrderCheckError e{kind};
-  e.number = quantity;
-  return connector::unexpected(connector::SdkError(std::move(e)));
-}
-
-// Only the digits and "." may appear, and the whole text must read as a
-// number: at least one digit and at most one point ("", ".", "1.2.3" do not).
-bool is_plain_decimal(const std::string& text) {
-  int digits = 0, points = 0;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      ++digits;
-    } else if (c == '.') {
-      ++points;
-    } else {
-      return false;
-    }
-  }
-  return digits > 0 && points <= 1;
-}
+using vocab::order_check::fail;
 
 util::Unexpected<connector::SdkError> cannot_modify() {
   return util::unexpected(connector::SdkError(connector::SdkError::Kind::CanNotModifyError));
@@ -82,52 +55,54 @@ connector::Result<void> check_modify_price(const std::optional<std::string>& new
                                            std::optional<PriceType> new_price_type,
                                            PriceType order_price_type) {
   if (!new_price) {
-    if (!new_price_type) return refuse(Kind::ModifyPriceParamError);
+    if (!new_price_type) return fail(Kind::ModifyPriceParamError);
     switch (*new_price_type) {
-      case PriceType::Limit: return refuse(Kind::NoPriceError);
-      case PriceType::Market: return refuse(Kind::ModifyPricePriceFlagOtherChangeToMarketError);
+      case PriceType::Limit: return fail(Kind::NoPriceError);
+      case PriceType::Market: return fail(Kind::ModifyPricePriceFlagOtherChangeToMarketError);
       case PriceType::LimitUp:
       case PriceType::LimitDown:
       case PriceType::Reference: return {};
       case PriceType::UnSupported:
-      case PriceType::UnDefined: return refuse(Kind::UnsupportedUndefinedError);
+      case PriceType::UnDefined: return fail(Kind::UnsupportedUndefinedError);
     }
-    return refuse(Kind::UnsupportedUndefinedError);
+    return fail(Kind::UnsupportedUndefinedError);
   }
   if (!new_price_type) return {};
   switch (*new_price_type) {
     case PriceType::UnSupported:
-    case PriceType::UnDefined: return refuse(Kind::UnsupportedUndefinedError);
+    case PriceType::UnDefined: return fail(Kind::UnsupportedUndefinedError);
     case PriceType::Market:
     case PriceType::LimitUp:
     case PriceType::LimitDown:
-    case PriceType::Reference: return refuse(Kind::HavePriceError);
+    case PriceType::Reference: return fail(Kind::HavePriceError);
     case PriceType::Limit: break;
   }
   if (order_price_type == PriceType::Market) {
-    return refuse(Kind::ModifyPricePriceFlagMarketChangeToOtherError);
+    return fail(Kind::ModifyPricePriceFlagMarketChangeToOtherError);
   }
-  if (!is_plain_decimal(*new_price)) return refuse_price(*new_price);
+  if (!vocab::is_stock_price_text(*new_price)) {
+    return fail(OrderCheckError{Kind::PriceFormatError, *new_price});
+  }
   return {};
 }
 
 connector::Result<void> check_modify_quantity(MarketType market_type, std::int64_t new_quantity) {
-  if (new_quantity < 0) return refuse_quantity(Kind::QuantityLessThan1Error, new_quantity);
+  if (new_quantity < 0) return fail(Kind::QuantityLessThan1Error, new_quantity);
   switch (market_type) {
     case MarketType::Odd:
     case MarketType::IntradayOdd:
     case MarketType::EmgOdd:
       if (new_quantity > 999) {
-        return refuse_quantity(Kind::OddQuantityGreaterThan999Error, new_quantity);
+        return fail(Kind::OddQuantityGreaterThan999Error, new_quantity);
       }
       return {};
     case MarketType::Emg:
       if (new_quantity >= 1000 && new_quantity % 1000 != 0) {
-        return refuse_quantity(Kind::OddQuantityGreaterThan999Error, new_quantity);
+        return fail(Kind::OddQuantityGreaterThan999Error, new_quantity);
       }
       return {};
     default:
-      if (new_quantity % 1000 != 0) return refuse_quantity(Kind::QuantityUnitError, new_quantity);
+      if (new_quantity % 1000 != 0) return fail(Kind::QuantityUnitError, new_quantity);
       return {};
   }
 }

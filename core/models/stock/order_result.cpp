@@ -222,22 +222,13 @@ json::ReadResult<OrderResult> OrderResult::deserialize(const json::Value& v) {
   return deserialize(std::move(copy));
 }
 
-json::ReadResult<std::vector<OrderResult>> read_order_result_list(const json::Value& v) {
-  if (!v.is_array()) return json::fail(json::invalid_type(v, "a sequence"));
-  std::vector<OrderResult> out;
-  out.reserve(v.size());
-  for (const auto& element : v) {
-    auto r = OrderResult::deserialize(element);
-    if (!r) return json::fail(std::move(r).error());
-    out.push_back(std::move(*r));
+util::Expected<OrderResult, SdkError> read_order_result(json::Value reply) {
+  // Every order call reads its reply here: the record is moved out, not copied.
+  auto body = reply.find("XBFTXORD");  // end() for a reply that is not an object
+  if (body == reply.end()) {
+    return util::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
   }
-  return out;
-}
-
-util::Expected<OrderResult, SdkError> read_order_result(const json::Value& reply) {
-  const json::Value* body = find_pointer(reply, "/XBFTXORD");
-  if (!body) return util::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
-  auto r = OrderResult::deserialize(*body);
+  auto r = OrderResult::deserialize(std::move(*body));
   if (!r) return util::unexpected(SdkError(SdkError::Kind::ResponseParseError, r.error().text));
   return std::move(*r);
 }
@@ -245,9 +236,8 @@ util::Expected<OrderResult, SdkError> read_order_result(const json::Value& reply
 util::Expected<std::vector<OrderResult>, SdkError> read_order_results(const json::Value& reply) {
   const json::Value* body = find_pointer(reply, "/XBFTXORDS/XBFTXORDS");
   if (!body) return util::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
-  auto r = read_order_result_list(*body);
-  if (!r) return util::unexpected(SdkError(SdkError::Kind::ResponseParseError, r.error().text));
-  return std::move(*r);
+  return collect_reply_records<OrderResultHidden, OrderResult>(
+      *body, SdkError::Kind::ResponseParseError, {}, &OrderResult::from_hidden);
 }
 
 }  // namespace zelto::models::stock

@@ -150,8 +150,8 @@ struct OrderResult {
   // message rules). Never fails; may log the market-type lines.
   static OrderResult from_hidden(OrderResultHidden h);
   // Reads OrderResultHidden from one value (array or object form) and converts
-  // it; the read error is handed back unchanged. Used for list elements and
-  // for pushed order reports.
+  // it; the read error is handed back unchanged. Used for the reply of a
+  // single order call and for pushed order reports.
   static json::ReadResult<OrderResult> deserialize(json::Value&& v);
   static json::ReadResult<OrderResult> deserialize(const json::Value& v);
 
@@ -166,14 +166,12 @@ vocab::MarketType market_type_of(std::int32_t domn, std::optional<std::int32_t> 
 // The reply of a single order call: the record at "/XBFTXORD".
 // Nothing there: EmptyTargetResponseError; unreadable: ResponseParseError
 // carrying the read error's text.
-util::Expected<OrderResult, connector::SdkError> read_order_result(const json::Value& reply);
+util::Expected<OrderResult, connector::SdkError> read_order_result(json::Value reply);
 // The reply of a list call: the array at "/XBFTXORDS/XBFTXORDS", in order.
 // Nothing there: EmptyTargetResponseError; not an array or an unreadable
 // element: ResponseParseError (no partial list).
 util::Expected<std::vector<OrderResult>, connector::SdkError> read_order_results(
     const json::Value& reply);
-// A list of order records from one value (each element through deserialize).
-json::ReadResult<std::vector<OrderResult>> read_order_result_list(const json::Value& v);
 
 // Printed forms (log lines: wire::printed; Python repr: wire::pretty).
 inline auto print_form(const OrderDetail& r) {

@@ -17,21 +17,6 @@ using connector::EventKind;
 using connector::SdkError;
 using models::auth::Account;
 
-namespace {
-
-template <class Record, class Send>
-connector::Result<rpc::PendingReply> send_order(connector::SdkCore& core, const Account& account,
-                                                wire::StockCommon common, Record record,
-                                                Send send) {
-  auto payload = wire::write_payload(wire::make_command(account, std::move(common),
-                                                        std::move(record)));
-  if (!payload) return connector::unexpected(std::move(payload).error());
-  auto lock = core.lock_connector();
-  return send(*lock, std::move(*payload));
-}
-
-}  // namespace
-
 connector::Result<rpc::PendingReply> place_order(connector::SdkCore& core, const Account& account,
                                                  vocab::Order order, bool unblock) {
   ZLOG_INFO(log::targets::kClient, "[place_order] account={},order={}, is_async={}",
@@ -46,8 +31,8 @@ connector::Result<rpc::PendingReply> place_order(connector::SdkCore& core, const
       ZLOG_ERROR(kStockOrderTarget, "send event error");
     }
   }
-  return send_order(core, account, std::move(common), std::move(order),
-                    [](auto& c, auto p) { return rpc::send_place_order(c, std::move(p)); });
+  return send_request(core, account, std::move(common), std::move(order),
+                      [](auto& c, auto p) { return rpc::send_place_order(c, std::move(p)); });
 }
 
 connector::Result<rpc::PendingReply> cancel_order(connector::SdkCore& core, const Account& account,
@@ -58,9 +43,9 @@ connector::Result<rpc::PendingReply> cancel_order(connector::SdkCore& core, cons
   if (auto ready = check_stock_session(core, account); !ready) return connector::unexpected(ready.error());
   auto cancel = models::stock::cancel_from_order(order);
   if (!cancel) return connector::unexpected(std::move(cancel).error());
-  return send_order(core, account, wire::order_common(stock_common(core), unblock),
-                    std::move(*cancel),
-                    [](auto& c, auto p) { return rpc::send_cancel_order(c, std::move(p)); });
+  return send_request(core, account, wire::order_common(stock_common(core), unblock),
+                      std::move(*cancel),
+                      [](auto& c, auto p) { return rpc::send_cancel_order(c, std::move(p)); });
 }
 
 connector::Result<rpc::PendingReply> modify_price(connector::SdkCore& core, const Account& account,
@@ -72,10 +57,10 @@ connector::Result<rpc::PendingReply> modify_price(connector::SdkCore& core, cons
   if (auto checked = models::stock::validate(change); !checked) {
     return connector::unexpected(std::move(checked).error());
   }
-  return send_order(core, account,
-                    wire::order_common(stock_common(core), unblock, vocab::Oxtp::ModifyPrice),
-                    change,
-                    [](auto& c, auto p) { return rpc::send_modify_price(c, std::move(p)); });
+  return send_request(core, account,
+                      wire::order_common(stock_common(core), unblock, vocab::Oxtp::ModifyPrice),
+                      change,
+                      [](auto& c, auto p) { return rpc::send_modify_price(c, std::move(p)); });
 }
 
 connector::Result<rpc::PendingReply> modify_quantity(connector::SdkCore& core,
@@ -89,10 +74,10 @@ connector::Result<rpc::PendingReply> modify_quantity(connector::SdkCore& core,
       !checked) {
     return connector::unexpected(std::move(checked).error());
   }
-  return send_order(core, account,
-                    wire::order_common(stock_common(core), unblock, vocab::Oxtp::ModifyQuantity),
-                    change,
-                    [](auto& c, auto p) { return rpc::send_modify_quantity(c, std::move(p)); });
+  return send_request(core, account,
+                      wire::order_common(stock_common(core), unblock, vocab::Oxtp::ModifyQuantity),
+                      change,
+                      [](auto& c, auto p) { return rpc::send_modify_quantity(c, std::move(p)); });
 }
 
 }  // namespace zelto::ops

@@ -29,17 +29,6 @@ ListResult<T> lift(util::Expected<std::vector<T>, connector::SdkError> r) {
   return std::move(*r);
 }
 
-// Writes the request and makes the waiting call with the connector's lock held.
-template <class Record, class Call>
-connector::Result<json::Value> query(connector::SdkCore& core, const Account& account,
-                                     Record record, Call call) {
-  auto payload =
-      wire::write_payload(wire::make_command(account, stock_common(core), std::move(record)));
-  if (!payload) return connector::unexpected(std::move(payload).error());
-  auto lock = core.lock_connector();
-  return call(*lock, std::move(*payload));
-}
-
 ListResult<OrderResult> todays_orders(connector::SdkCore& core, const Account& account,
                                       bool detail) {
   ZLOG_INFO(log::targets::kClient, "[get_order_results] account={}", wire::printed(account));
@@ -47,8 +36,9 @@ ListResult<OrderResult> todays_orders(connector::SdkCore& core, const Account& a
     return connector::unexpected(ready.error());
   }
   const auto start = std::chrono::steady_clock::now();
-  auto reply = query(core, account, wire::OrderResultRequest::today(detail),
-                     [](auto& c, auto p) { return rpc::call_get_order_results(c, std::move(p)); });
+  auto reply = send_request(
+      core, account, stock_common(core), wire::OrderResultRequest::today(detail),
+      [](auto& c, auto p) { return rpc::call_get_order_results(c, std::move(p)); });
   ZLOG_INFO(log::targets::kClient, "[order_result]: {}",
             util::duration_text(std::chrono::steady_clock::now() - start));
   if (!reply) return connector::unexpected(std::move(reply).error());
@@ -76,9 +66,10 @@ ListResult<OrderResult> order_history(connector::SdkCore& core, const Account& a
   }
   auto dates = parse_query_dates(start_date, end_date);
   if (!dates) return connector::unexpected(std::move(dates).error());
-  auto reply = query(core, account,
-                     wire::OrderHistoryRequest::make(std::move(*dates->start), dates->end),
-                     [](auto& c, auto p) { return rpc::call_order_history(c, std::move(p)); });
+  auto reply = send_request(
+      core, account, stock_common(core),
+      wire::OrderHistoryRequest::make(std::move(*dates->start), dates->end),
+      [](auto& c, auto p) { return rpc::call_order_history(c, std::move(p)); });
   if (!reply) return connector::unexpected(std::move(reply).error());
   return lift(models::stock::read_order_results(*reply));
 }
@@ -95,8 +86,9 @@ ListResult<FilledData> filled_history(connector::SdkCore& core, const Account& a
   if (!dates) return connector::unexpected(std::move(dates).error());
   auto request = wire::DealtHistoryRequest::make(dates->start, dates->end);
   ZLOG_INFO(kStockOrderResultTarget, "[dealt history] date={}", request.date);
-  auto reply = query(core, account, std::move(request),
-                     [](auto& c, auto p) { return rpc::call_filled_history(c, std::move(p)); });
+  auto reply = send_request(
+      core, account, stock_common(core), std::move(request),
+      [](auto& c, auto p) { return rpc::call_filled_history(c, std::move(p)); });
   if (!reply) return connector::unexpected(std::move(reply).error());
   return lift(models::stock::read_filled_history(*reply));
 }
