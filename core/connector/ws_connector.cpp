@@ -36,13 +36,7 @@ Result<void> WsConnector::connect() {
     ZLOG_ERROR(kTarget, "send ws connected info error");
   }
 
-  // One connection at a time: a previous one still open is ended as by stop.
-  // Its incoming-message thread also sees its control channel released.
-  if (link_ && link_->alive.load()) {
-    link_->stopped.store(true);
-    link_->alive.store(false);
-    link_->ws->shutdown();
-  }
+  std::shared_ptr<Link> previous;
   {
     std::lock_guard lock(link_mutex_);
     if (closed_for_exit_.load()) {
@@ -51,9 +45,20 @@ Result<void> WsConnector::connect() {
       link->ws->shutdown();
       return unexpected(Error(TransportError::ConnectionClosed));
     }
-    link_ = link;
+    previous = std::exchange(link_, link);
   }
+  // The new connection is the current one before the previous one is ended, so
+  // the previous one's disconnect always reads as an older connection's and
+  // leaves the new session alone.
   current_link_->store(link->number);
+
+  // One connection at a time: a previous one still open is ended as by stop.
+  // Its incoming-message thread also sees its control channel released.
+  if (previous && previous->alive.load()) {
+    previous->stopped.store(true);
+    previous->alive.store(false);
+    previous->ws->shutdown();
+  }
   {
     std::lock_guard lock(control_mutex_);
     control_sender_ = std::move(control_sender);
