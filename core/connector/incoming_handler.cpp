@@ -150,10 +150,14 @@ class Handler {
   void end() {
     ZLOG_INFO(kTarget, "Shutting down message handling loop, send event to handler");
     ctx_.link->ws->shutdown();
+    // Read before `alive` is cleared: a newer connection made after that (a
+    // login that found this one disconnected) does not make this end an older
+    // connection's, however late the listener reads the event.
+    const bool superseded = ctx_.current_link && ctx_.current_link->load() != ctx_.link->number;
     ctx_.link->alive.store(false);
     ctx_.link->registry.cancel_outstanding_calls();
     InternalEvent disconnect{EventKind{EventKind::Kind::Disconnect}, ctx_.link->number,
-                             ctx_.link->stopped.load()};
+                             ctx_.link->stopped.load(), superseded};
     if (!ctx_.internal_events.send(std::move(disconnect))) {
       ZLOG_ERROR(kTarget, "disconnect event send error");
     }

@@ -4,6 +4,7 @@
 // its call id, turns pushed order and fill reports into SDK events, logs and
 // drops everything else, reports missed pongs, and when the connection ends
 // cancels the connection's waiting calls and reports the disconnect.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -32,6 +33,8 @@ struct IncomingContext {
   std::chrono::nanoseconds timeout;
   std::shared_ptr<Link> link;
   PushConverter converter;  // empty: default_push_converter()
+  // The number of the connector's current connection (see WsConnector).
+  std::shared_ptr<const std::atomic<std::uint64_t>> current_link;
 };
 
 // The thread body. Never throws; every frame, readable or not, leaves the

@@ -21,7 +21,6 @@ struct ListenerContext {
   SdkEventSender sdk_events;
   std::shared_ptr<std::atomic<bool>> stop;
   std::shared_ptr<std::atomic<bool>> session_alive;
-  std::shared_ptr<const std::atomic<std::uint64_t>> current_link;
   std::chrono::milliseconds pause;
 };
 
@@ -55,8 +54,7 @@ void run_event_listener(ListenerContext ctx) {
       case EventKind::Kind::Message:
       case EventKind::Kind::UserDefWarning: report(ctx.sdk_events, std::move(event)); break;
       case EventKind::Kind::Disconnect: {
-        const bool stale = item->link != 0 && item->link != ctx.current_link->load();
-        if (stale) {
+        if (item->superseded) {
           // An older connection ended after a newer one was opened: the
           // newer connection's session and login state are not touched.
           report(ctx.sdk_events, EventKind{item->stopped ? EventKind::Kind::ManualDisconnect
@@ -143,8 +141,7 @@ Result<std::unique_ptr<SdkCore>> SdkCore::create(std::string version, std::strin
   }
 
   ListenerContext listener{std::move(internal_receiver), sdk_events, core->listener_stop_,
-                           core->session_alive_, connector->current_link_number(),
-                           options.listener_pause};
+                           core->session_alive_, options.listener_pause};
   try {
     std::thread([mark = util::ThreadMark(), ctx = std::move(listener)]() mutable {
       run_event_listener(std::move(ctx));

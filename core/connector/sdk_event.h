@@ -42,6 +42,9 @@ struct InternalEvent {
   std::uint64_t link = 0;
   // Disconnect only: that connection was ended by the connector's stop.
   bool stopped = false;
+  // Disconnect only: a newer connection had become the connector's current one
+  // before that connection ended.
+  bool superseded = false;
 };
 using InternalEventSender = util::Sender<InternalEvent>;
 using InternalEventReceiver = util::Receiver<InternalEvent>;

@@ -71,7 +71,8 @@ Result<void> WsConnector::connect() {
   IncomingContext context{std::move(control_receiver), std::move(transport_receiver),
                           settings_.internal_events,   settings_.sdk_events,
                           settings_.sdk_id,            settings_.timeout,
-                          link,                        settings_.converter};
+                          link,                        settings_.converter,
+                          current_link_};
   try {
     std::thread([mark = util::ThreadMark(), ctx = std::move(context)]() mutable {
       handle_incoming_messages(std::move(ctx));

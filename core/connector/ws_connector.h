@@ -72,12 +72,6 @@ class WsConnector {
   // The current connection (null before the first successful connect).
   std::shared_ptr<Link> link() const { return link_; }
 
-  // The number of the current connection (0 before the first connect),
-  // shared with the event listener to tell a stale disconnect from a current one.
-  std::shared_ptr<const std::atomic<std::uint64_t>> current_link_number() const {
-    return current_link_;
-  }
-
   const cert::IdentityRef& signing_identity() const { return signing_identity_; }
   void set_signing_identity(cert::IdentityRef identity) {
     signing_identity_ = std::move(identity);
@@ -101,6 +95,9 @@ class WsConnector {
   std::atomic<std::uint32_t> request_counter_{0};
   std::mutex control_mutex_;
   ControlSender control_sender_;
+  // The number of the current connection (0 before the first connect), shared
+  // with the incoming-message threads: one whose connection ends after a newer
+  // connection became current marks its disconnect as an older connection's.
   std::shared_ptr<std::atomic<std::uint64_t>> current_link_ =
       std::make_shared<std::atomic<std::uint64_t>>(0);
   std::uint64_t links_made_ = 0;

@@ -82,12 +82,14 @@ class Connector : public ::testing::Test {
     setenv("SSL_CERT_FILE", broker_->ca().c_str(), 1);
   }
 
-  std::unique_ptr<SdkCore> make_core(connector::PushConverter converter = kind_only_converter()) {
+  std::unique_ptr<SdkCore> make_core(connector::PushConverter converter = kind_only_converter(),
+                                     std::chrono::milliseconds listener_pause = 5ms) {
     auto [sender, receiver] = util::make_channel<SdkEvent>();
     events_ = std::move(receiver);
     connector::SdkCoreOptions options;
     options.converter = std::move(converter);
     options.settle_pause = 50ms;
+    options.listener_pause = listener_pause;
     auto core = SdkCore::create("2.1.1", broker_->url(), std::move(sender), std::move(options));
     EXPECT_TRUE(core.has_value()) << (core ? "" : core.error().display());
     if (!core) return nullptr;
@@ -444,6 +446,30 @@ TEST_F(Connector, OldConnectionsEndNeverTouchesTheNewOne) {
   EXPECT_TRUE(lock->connected());
   EXPECT_TRUE(core->session_alive().load());
   EXPECT_TRUE(rpc::call_get_order_results(*lock, json::object()).has_value());
+}
+
+TEST_F(Connector, ConnectionLostBeforeANewOneOpensIsTheSessionsEvenWhenReportedLater) {
+  start();
+  // The listener pauses after each event, so the lost connection's disconnect
+  // is still queued when the new connection is made.
+  auto core = make_core(kind_only_converter(), 400ms);
+  ASSERT_TRUE(core);
+  core->session_alive().store(true);
+  core->send_event(EventKind{EventKind::Kind::LoginFailed});
+  cmd({{"cmd", "close"}});
+  {
+    auto lock = core->lock_connector();
+    for (int i = 0; i < 2000 && lock->connected(); ++i) std::this_thread::sleep_for(1ms);
+    ASSERT_FALSE(lock->connected());
+    ASSERT_TRUE(lock->connect().has_value());
+  }
+  // The lost connection ended the failed login's session: "303" and the
+  // session flag cleared; and the new connection's "100".
+  std::vector<std::string> codes;
+  for (int i = 0; i < 2; ++i) codes.push_back(next_status().first);
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(codes, (std::vector<std::string>{"100", "303"}));
+  EXPECT_FALSE(core->session_alive().load());
 }
 
 TEST_F(Connector, ExitShutdownEndsEveryThreadWhileACallHoldsTheConnectorLock) {
