@@ -150,9 +150,14 @@ void run(std::shared_ptr<Worker> w) {
       break;
     }
     PyEval_RestoreThread(ts);
-    deliver(*w);
+    // A stop requested while this thread waited for the interpreter lock (the
+    // owner was released meanwhile) drops the event: nothing is delivered
+    // once the owner is gone.
+    const bool stopped = w->stop.load();
+    if (!stopped) deliver(*w);
     w->source->reset();
     ts = PyEval_SaveThread();
+    if (stopped) break;
   }
   // A closed channel ends the loop: every sender is gone, so no event can come.
   if (closed) ZLOG_INFO(kCallbackTarget, "error: RecvError");
@@ -298,6 +303,8 @@ void sdk_work_ends() noexcept {
   w.ended.notify_all();
   if (parks_at_exit()) park();
 }
+
+bool sdk_work_parks() noexcept { return parks_at_exit(); }
 
 std::size_t live_callback_threads() {
   Registry& r = registry();
