@@ -133,6 +133,11 @@ void deliver(Worker& w) {
   }
   first = {};
   second = {};
+  // A stop requested since the event was taken off the channel (the owner was
+  // released while this thread waited for the interpreter lock, or while the
+  // arguments were made) drops the event: nothing is delivered once the owner
+  // is gone.
+  if (w.stop.load()) return;
   py::Ref result = py::Ref::steal(PyObject_Call(fn.get(), args.get(), nullptr));
   // The callable's exception is discarded: neither printed nor passed on.
   if (!result) PyErr_Clear();
@@ -150,14 +155,9 @@ void run(std::shared_ptr<Worker> w) {
       break;
     }
     PyEval_RestoreThread(ts);
-    // A stop requested while this thread waited for the interpreter lock (the
-    // owner was released meanwhile) drops the event: nothing is delivered
-    // once the owner is gone.
-    const bool stopped = w->stop.load();
-    if (!stopped) deliver(*w);
+    deliver(*w);
     w->source->reset();
     ts = PyEval_SaveThread();
-    if (stopped) break;
   }
   // A closed channel ends the loop: every sender is gone, so no event can come.
   if (closed) ZLOG_INFO(kCallbackTarget, "error: RecvError");
