@@ -133,6 +133,11 @@ void deliver(Worker& w) {
   }
   first = {};
   second = {};
+  // A stop requested since the event was taken off the channel (the owner was
+  // released while this thread waited for the interpreter lock, or while the
+  // arguments were made) drops the event: nothing is delivered once the owner
+  // is gone.
+  if (w.stop.load()) return;
   py::Ref result = py::Ref::steal(PyObject_Call(fn.get(), args.get(), nullptr));
   // The callable's exception is discarded: neither printed nor passed on.
   if (!result) PyErr_Clear();
@@ -298,6 +303,8 @@ void sdk_work_ends() noexcept {
   w.ended.notify_all();
   if (parks_at_exit()) park();
 }
+
+bool sdk_work_parks() noexcept { return parks_at_exit(); }
 
 std::size_t live_callback_threads() {
   Registry& r = registry();

@@ -174,6 +174,8 @@ class ExitAction {
   }
   ~ExitAction() { reset(); }
   void reset() noexcept;
+  // False for an empty registration (none was made, or it was reset).
+  explicit operator bool() const { return id_ != 0; }
 
   // Any thread. After the exit hook has run the action is not kept (there is
   // nothing left to stop it for) and the registration is empty.
@@ -204,6 +206,9 @@ void run_exit_hook();
 // to end; with the connections stopped, it ends at once.
 void sdk_work_begins() noexcept;
 void sdk_work_ends() noexcept;
+// Whether this thread is parked as its SDK work ends (the exit has begun and
+// it is neither the exit's thread nor a callback thread).
+bool sdk_work_parks() noexcept;
 
 // The number of callback threads that have not ended yet (for tests).
 std::size_t live_callback_threads();

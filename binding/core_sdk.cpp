@@ -64,22 +64,28 @@ PyObject* core_sdk_new(PyTypeObject* tp, PyObject* args, PyObject* kwargs) {
 
     auto [sender, receiver] = util::make_channel<connector::SdkEvent>();
     std::string endpoint = url ? std::move(*url) : util::default_trading_url();
-    auto core = [&] {
+    auto shared = std::make_shared<SharedSdk>();
+    auto created = [&]() -> connector::Result<void> {
       GilRelease unlocked;  // the TLS and WebSocket handshakes
-      return connector::SdkCore::create(ZELTO_VERSION_TEXT, std::move(endpoint),
-                                        std::move(sender));
+      auto core = connector::SdkCore::create(ZELTO_VERSION_TEXT, std::move(endpoint),
+                                             std::move(sender));
+      if (!core) return connector::unexpected(std::move(core).error());
+      shared->core = std::move(*core);
+      // At interpreter exit the connection is stopped, whoever still holds the
+      // core. Registered before this stretch ends: either the exit runs the
+      // action, or it had begun already and a thread that is parked now (and
+      // so never lets go of the core) ends the connection itself.
+      shared->on_exit = ExitAction::add([weak = std::weak_ptr<SharedSdk>(shared)] {
+        if (auto live = weak.lock()) live->core->shutdown_for_exit();
+      });
+      if (!shared->on_exit && sdk_work_parks()) shared->core->shutdown_for_exit();
+      return {};
     }();
-    if (!core) {
-      const std::string text = core.error().display();
+    if (!created) {
+      const std::string text = created.error().display();
       PyErr_SetString(PyExc_ValueError, text.c_str());
       return nullptr;
     }
-    auto shared = std::make_shared<SharedSdk>();
-    shared->core = std::move(*core);
-    // At interpreter exit the connection is stopped, whoever still holds the core.
-    shared->on_exit = ExitAction::add([weak = std::weak_ptr<SharedSdk>(shared)] {
-      if (auto live = weak.lock()) live->core->shutdown_for_exit();
-    });
     auto callbacks = start_sdk_callbacks(std::move(receiver));
     if (!callbacks) {
       GilRelease unlocked;  // the core goes with its last handle

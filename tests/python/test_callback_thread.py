@@ -220,6 +220,31 @@ def test_a_closed_channel_ends_the_loop(no_threads_left):
     assert wait_for(lambda: probe.live_callback_threads() == 0, 2)
 
 
+def test_an_event_taken_off_the_channel_is_not_delivered_once_the_owner_stopped(
+        no_threads_left):
+    # The callback thread has the event and waits for the interpreter lock,
+    # which this thread keeps (a long switch interval and no blocking call)
+    # until it has stopped the owner: the event then goes undelivered.
+    import sys
+    h = probe.callback_harness()
+    rec = Recorder()
+    h.set(0, rec)
+    h.send(0, None, "first")  # the thread is up and waiting on the channel
+    assert rec.next() == (None, None, "first")
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(100)
+    try:
+        h.send(0, None, "late")
+        end = time.monotonic() + 0.2
+        while time.monotonic() < end:
+            pass
+        h.stop()
+    finally:
+        sys.setswitchinterval(interval)
+    assert wait_for(lambda: probe.live_callback_threads() == 0, 2)
+    assert rec.empty_after()
+
+
 def test_a_delivery_survives_the_owner_dropped_inside_the_callback(no_threads_left):
     holder = {"h": probe.callback_harness()}
     done = threading.Event()

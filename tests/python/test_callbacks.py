@@ -282,17 +282,19 @@ ORDER_CALL = ("st.place_order(acc, z.Order(z.BSAction.Buy, '2881', 1000, z.Marke
     ("st.get_order_results(acc)", "GetXBFTXOrd"),
     (ORDER_CALL, "SetXBFTXOrd"),
     ("sdk.login({pid!r}, 'pw', {path!r})", None),
-], ids=["queries", "orders", "query-never-answered", "order-never-answered", "logins"])
+    ("z.CoreSDK({url!r})", None),
+], ids=["queries", "orders", "query-never-answered", "order-never-answered", "logins",
+        "constructions"])
 def test_exit_while_daemon_threads_are_inside_sdk_calls(tmp_path, fake_broker, cert_fixtures,
                                                         call, withheld):
     # Daemon threads keep calling the SDK (or wait for a reply that never
     # comes) as the interpreter exits: a call that ends after the exit has begun
     # must not bring the process down as its thread comes back to Python, no
     # call may still be at work as the process tears down its libraries, and a
-    # login then must not open a new connection.
+    # login then must not open a new connection, nor a construction leave one open.
     from fake_broker import Reply
     fx = cert_fixtures["legacy"]
-    call = call.format(pid=fx.personal_id, path=str(fx.path))
+    call = call.format(pid=fx.personal_id, path=str(fx.path), url=fake_broker.url)
     if withheld:
         fake_broker.script(withheld, Reply(none=True))
     proc, elapsed = run_script(tmp_path, fake_broker, fx, f"""
