@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <map>
 #include <memory>
@@ -22,9 +21,9 @@
 #include "core/models/stock/filled.h"
 #include "core/models/stock/order_result.h"
 #include "core/rpc/catalogue.h"
-#include "core/util/base64.h"
 #include "core/util/thread_census.h"
 #include "tests/cpp/fake_broker_process.h"
+#include "tests/cpp/program_log.h"
 
 namespace zelto {
 namespace {
@@ -508,17 +507,6 @@ TEST_F(Connector, BadUrlFailsConstruction) {
 
 // ---- log lines ---------------------------------------------------------------------
 
-std::vector<std::string> program_lines(const std::filesystem::path& dir) {
-  std::vector<std::string> out;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (entry.path().filename().string().rfind("program.log.", 0) != 0) continue;
-    std::ifstream in(entry.path());
-    std::string line;
-    while (std::getline(in, line)) out.push_back(util::base64_decode(line).value_or(line));
-  }
-  return out;
-}
-
 TEST_F(Connector, SecretsNeverReachTheLog) {
   start();
   log::reset_logging_for_tests();
@@ -547,7 +535,7 @@ TEST_F(Connector, SecretsNeverReachTheLog) {
   EXPECT_EQ(sent[0]["payload"]["auin"], "pw-SECRET-1");
   // The connection's threads log until they end: the outputs go only after them.
   EXPECT_TRUE(util::wait_for_core_threads(30s));
-  const auto lines = program_lines(dir);
+  const auto lines = testing::program_log_lines(dir);
   log::reset_logging_for_tests();
   std::filesystem::remove_all(tmpl);
   bool saw_frame = false;

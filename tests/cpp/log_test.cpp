@@ -18,6 +18,7 @@
 #include "core/log/log.h"
 #include "core/log/setup.h"
 #include "core/util/base64.h"
+#include "tests/cpp/program_log.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
@@ -177,13 +178,7 @@ class LogFiles : public ::testing::Test {
 
   // The program file's lines, decoded.
   std::vector<std::string> program_lines(std::string_view date = "20240501") const {
-    std::vector<std::string> out;
-    for (const auto& line : lines_of(program(date))) {
-      auto decoded = util::base64_decode(line);
-      EXPECT_TRUE(decoded.has_value()) << line;
-      out.push_back(decoded.value_or("<not base64: " + line + ">"));
-    }
-    return out;
+    return testing::decoded_log_lines(program(date));
   }
 
   struct ClockState {

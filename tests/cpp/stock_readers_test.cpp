@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,8 +16,8 @@
 #include "core/models/stock/filled.h"
 #include "core/models/stock/order_result.h"
 #include "core/models/utils.h"
-#include "core/util/base64.h"
 #include "core/wire/printed.h"
+#include "tests/cpp/program_log.h"
 
 namespace zelto::models {
 namespace {
@@ -57,18 +56,11 @@ class LogCapture {
   // "LEVEL target] message" of every program-file line written since the last call.
   std::vector<std::string> take() {
     std::vector<std::string> all;
-    for (const auto& entry : fs::directory_iterator(root_ / "log")) {
-      if (entry.path().filename().string().rfind("program.log.", 0) != 0) continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::string line;
-      while (std::getline(in, line)) {
-        auto decoded = util::base64_decode(line);
-        std::string text = decoded.value_or(line);
-        // "[date time offset LEVEL target] message": drop the three time pieces.
-        std::size_t pos = 0;
-        for (int i = 0; i < 3 && pos != std::string::npos; ++i) pos = text.find(' ', pos + 1);
-        all.push_back(pos == std::string::npos ? text : text.substr(pos + 1));
-      }
+    for (const auto& text : testing::program_log_lines(root_ / "log")) {
+      // "[date time offset LEVEL target] message": drop the three time pieces.
+      std::size_t pos = 0;
+      for (int i = 0; i < 3 && pos != std::string::npos; ++i) pos = text.find(' ', pos + 1);
+      all.push_back(pos == std::string::npos ? text : text.substr(pos + 1));
     }
     std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(seen_), all.end());
     seen_ = all.size();

@@ -6,12 +6,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <memory>
 
 #include "core/log/setup.h"
-#include "core/util/base64.h"
+#include "tests/cpp/program_log.h"
 
 namespace zelto::transport {
 namespace {
@@ -183,14 +182,11 @@ TEST(WaitingCallRegistryLog, LinesOfRegisterUnknownReplyAndCancel) {
   }
   log::reset_logging_for_tests();
   std::vector<std::string> lines;
-  std::ifstream in(root / "log" / "program.log.20240101");
-  for (std::string line; std::getline(in, line);) {
-    auto decoded = util::base64_decode(line);
-    ASSERT_TRUE(decoded);
+  for (const auto& decoded : testing::decoded_log_lines(root / "log" / "program.log.20240101")) {
     // "[2024-01-01 08:00:00 +08:00 LEVEL target] message": keep from the level on.
-    const auto cut = decoded->find("+08:00 ");
-    ASSERT_NE(cut, std::string::npos) << *decoded;
-    lines.push_back(decoded->substr(cut + 7));
+    const auto cut = decoded.find("+08:00 ");
+    ASSERT_NE(cut, std::string::npos) << decoded;
+    lines.push_back(decoded.substr(cut + 7));
   }
   std::filesystem::remove_all(root);
   const std::string t = "sdk_core::transport::waiting_call_registry] ";

@@ -6,15 +6,14 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/log/setup.h"
-#include "core/util/base64.h"
 #include "core/util/lossy_utf8.h"
 #include "tests/cpp/fake_broker_process.h"
+#include "tests/cpp/program_log.h"
 
 namespace zelto::transport {
 namespace {
@@ -401,13 +400,10 @@ TEST_F(WebSocketConnectionTest, LogLinesOfConnectReadCloseAndShutdown) {
   }
   log::reset_logging_for_tests();
   std::vector<std::string> lines;
-  std::ifstream in(root / "log" / "program.log.20240101");
-  for (std::string line; std::getline(in, line);) {
-    auto decoded = util::base64_decode(line);
-    ASSERT_TRUE(decoded);
-    const auto cut = decoded->find("+08:00 ");
-    ASSERT_NE(cut, std::string::npos) << *decoded;
-    const std::string rest = decoded->substr(cut + 7);
+  for (const auto& decoded : testing::decoded_log_lines(root / "log" / "program.log.20240101")) {
+    const auto cut = decoded.find("+08:00 ");
+    ASSERT_NE(cut, std::string::npos) << decoded;
+    const std::string rest = decoded.substr(cut + 7);
     if (rest.find("sdk_core::transport::websocket_connection] ") != std::string::npos) {
       lines.push_back(rest);
     }
