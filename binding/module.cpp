@@ -3,11 +3,11 @@
 // nothing and writes no log.
 #include <exception>
 
-#include "binding/classes.h"
+#include "binding/api/classes.h"
 #include "binding/py/module_builder.h"
 #include "binding/py/python.h"
 #include "binding/py/ref.h"
-#include "binding/varnu_realtime.h"
+#include "binding/api/varnu_realtime.h"
 
 namespace zelto::binding {
 namespace {

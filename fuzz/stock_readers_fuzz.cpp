@@ -7,10 +7,10 @@
 
 #include "core/json/json.h"
 #include "core/log/log.h"
-#include "core/models/stock/filled.h"
-#include "core/models/stock/order_result.h"
-#include "core/models/utils.h"
-#include "core/wire/printed.h"
+#include "core/wire/stock_filled.h"
+#include "core/wire/stock_order_result.h"
+#include "core/wire/field_readers.h"
+#include "core/base/printed.h"
 
 using namespace zelto;
 
@@ -22,31 +22,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!parsed) return 0;
   const json::Value& v = *parsed;
 
-  if (auto r = models::stock::OrderResult::deserialize(v)) {
-    (void)wire::pretty(*r);
-    (void)wire::printed(*r);
+  if (auto r = wire::OrderResult::deserialize(v)) {
+    (void)base::pretty(*r);
+    (void)base::printed(*r);
   }
-  if (auto r = models::stock::read_order_result(v)) (void)wire::pretty(*r);
-  if (auto r = models::stock::read_order_results(v)) {
-    for (const auto& o : *r) (void)wire::printed(o);
+  if (auto r = wire::read_order_result(v)) (void)base::pretty(*r);
+  if (auto r = wire::read_order_results(v)) {
+    for (const auto& o : *r) (void)base::printed(o);
   }
-  if (auto r = models::stock::FilledData::deserialize(v)) (void)wire::pretty(*r);
-  if (auto r = models::stock::read_filled_history(v)) {
-    for (const auto& f : *r) (void)wire::pretty(f);
+  if (auto r = wire::FilledData::deserialize(v)) (void)base::pretty(*r);
+  if (auto r = wire::read_filled_history(v)) {
+    for (const auto& f : *r) (void)base::pretty(f);
   }
   json::Value copy = v;
-  (void)models::stock::read_xbftxstts_wrapper_or_none(copy);
-  (void)models::read_bs_action(v);
-  (void)models::read_option_order_type(v);
-  (void)models::read_option_futopt_order_type(v);
-  (void)models::read_option_time_in_force(v);
-  (void)models::read_price_type_code(v);
-  (void)models::read_option_price_type_code(v);
-  (void)models::read_option_call_put(v);
-  (void)models::read_option_one_or_two_code(v);
-  (void)models::read_number_text(v);
-  (void)models::read_option_number_text(v);
-  (void)models::read_option_tenths(v);
-  (void)models::read_option_rounded_integer(v);
+  (void)wire::read_xbftxstts_wrapper_or_none(copy);
+  (void)wire::read_bs_action(v);
+  (void)wire::read_option_order_type(v);
+  (void)wire::read_option_futopt_order_type(v);
+  (void)wire::read_option_time_in_force(v);
+  (void)wire::read_price_type_code(v);
+  (void)wire::read_option_price_type_code(v);
+  (void)wire::read_option_call_put(v);
+  (void)wire::read_option_one_or_two_code(v);
+  (void)wire::read_number_text(v);
+  (void)wire::read_option_number_text(v);
+  (void)wire::read_option_tenths(v);
+  (void)wire::read_option_rounded_integer(v);
   return 0;
 }

@@ -17,7 +17,7 @@
 #include "binding/py/python.h"
 #include "binding/py/ref.h"
 #include "binding/py/type_builder.h"
-#include "core/util/type_traits.h"
+#include "core/base/type_traits.h"
 
 namespace zelto::py {
 
@@ -189,7 +189,7 @@ namespace detail {
 template <class T>
 bool extract_one(const Signature& sig, std::size_t i, PyObject* obj, T& out) {
   if (obj == nullptr) return true;  // omitted optional parameter: keeps its default
-  if constexpr (util::is_optional<T>::value) {
+  if constexpr (base::is_optional<T>::value) {
     if (obj == Py_None) {
       out.reset();
       return true;

@@ -6,7 +6,7 @@
 
 namespace zelto::py {
 
-PyObject* enum_repr(const vocab::EnumInfo& info, PyObject* self) {
+PyObject* enum_repr(const wire::EnumInfo& info, PyObject* self) {
   ReadBorrow b = ReadBorrow::take(self);
   if (!b) return nullptr;
   const auto n = static_cast<std::size_t>(b.get<EnumValue>().number);

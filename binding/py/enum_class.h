@@ -10,23 +10,23 @@
 
 #include "binding/py/convert.h"
 #include "binding/py/type_builder.h"
-#include "core/vocab/enum_table.h"
+#include "core/wire/enum_table.h"
 
 namespace zelto::py {
 
 // The shared slot behaviour; the table is found through the template argument.
-PyObject* enum_repr(const vocab::EnumInfo& info, PyObject* self);
+PyObject* enum_repr(const wire::EnumInfo& info, PyObject* self);
 PyObject* enum_int(PyObject* self);
 PyObject* enum_richcompare(PyObject* self, PyObject* other, int op);
 
-template <vocab::VocabEnum E>
+template <wire::VocabEnum E>
 PyObject* enum_repr_of(PyObject* self) {
-  return enum_repr(vocab::enum_info<E>(), self);
+  return enum_repr(wire::enum_info<E>(), self);
 }
 
-template <vocab::VocabEnum E>
+template <wire::VocabEnum E>
 ClassDescription describe_enum() {
-  const vocab::EnumInfo& info = vocab::enum_info<E>();
+  const wire::EnumInfo& info = wire::enum_info<E>();
   // The table's names are string literals, so their data is NUL-terminated.
   ClassDescription d = record_class<EnumValue>(info.name.data());
   d.slots = {{Py_tp_repr, reinterpret_cast<void*>(&enum_repr_of<E>)},
@@ -42,11 +42,11 @@ ClassDescription describe_enum() {
 }
 
 // The one type object cell of each enumeration class.
-template <vocab::VocabEnum E>
+template <wire::VocabEnum E>
 inline ClassCell enum_class{&describe_enum<E>};
 
 // Every vocabulary enumeration is bound to its class.
-template <vocab::VocabEnum E>
+template <wire::VocabEnum E>
 struct PyClassOf<E> {
   static ClassCell& cell() { return enum_class<E>; }
 };

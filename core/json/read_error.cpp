@@ -1,7 +1,7 @@
 #include "core/json/read_error.h"
 
-#include "core/util/debug_text.h"
-#include "core/util/number_text.h"
+#include "core/base/debug_text.h"
+#include "core/base/number_text.h"
 
 namespace zelto::json {
 
@@ -16,9 +16,9 @@ std::string describe(const Value& v) {
     case Value::value_t::number_unsigned:
       return "integer `" + std::to_string(v.get<std::uint64_t>()) + "`";
     case Value::value_t::number_float:
-      return "floating point `" + util::float_error_text(v.get<double>()) + "`";
+      return "floating point `" + base::float_error_text(v.get<double>()) + "`";
     case Value::value_t::string:
-      return "string " + util::debug_quoted(v.get_ref<const std::string&>());
+      return "string " + base::debug_quoted(v.get_ref<const std::string&>());
     case Value::value_t::array:
       return "sequence";
     case Value::value_t::object:

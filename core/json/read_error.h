@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "core/json/json.h"
-#include "core/util/expected.h"
+#include "core/base/expected.h"
 
 namespace zelto::json {
 
@@ -21,14 +21,14 @@ struct ReadError {
 };
 
 template <class T>
-using ReadResult = util::Expected<T, ReadError>;
+using ReadResult = base::Expected<T, ReadError>;
 
 // The description of a JSON value inside error texts:
 //   null                -> null
 //   true / false        -> boolean `true`
 //   integer             -> integer `-12`
-//   floating point      -> floating point `2.0`   (util::float_error_text)
-//   string              -> string "a\"b"         (util::debug_quoted)
+//   floating point      -> floating point `2.0`   (base::float_error_text)
+//   string              -> string "a\"b"         (base::debug_quoted)
 //   array / object      -> sequence / map
 std::string describe(const Value& v);
 
@@ -39,6 +39,6 @@ ReadError missing_field(std::string_view key);
 ReadError duplicate_field(std::string_view key);
 
 // Helper for returning an error from a function whose result is ReadResult<T>.
-inline util::Unexpected<ReadError> fail(ReadError e) { return {std::move(e)}; }
+inline base::Unexpected<ReadError> fail(ReadError e) { return {std::move(e)}; }
 
 }  // namespace zelto::json

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/util/number_text.h"
+#include "core/base/number_text.h"
 
 namespace zelto::json {
 
@@ -86,7 +86,7 @@ ReadResult<std::optional<std::int64_t>> read_option_rounded_integer(const Value&
 ReadResult<std::string> read_number_text(const Value& v) {
   double d;
   if (!number_as_double(v, d)) return fail(invalid_type(v, "f64"));
-  return util::number_text(d);
+  return base::number_text(d);
 }
 
 ReadResult<std::string> read_number_text_or_empty(const Value& v) {
@@ -98,7 +98,7 @@ ReadResult<std::optional<std::string>> read_option_number_text(const Value& v) {
   if (v.is_null()) return std::optional<std::string>{};
   auto i = read_i64(v);
   if (!i) return fail(std::move(i).error());
-  return std::optional<std::string>{util::number_text(static_cast<double>(*i))};
+  return std::optional<std::string>{base::number_text(static_cast<double>(*i))};
 }
 
 }  // namespace zelto::json

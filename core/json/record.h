@@ -91,7 +91,7 @@
 
 #include "core/json/json.h"
 #include "core/json/read_error.h"
-#include "core/util/type_traits.h"
+#include "core/base/type_traits.h"
 
 namespace zelto::json {
 
@@ -111,7 +111,7 @@ ReadResult<std::optional<double>> read_option_tenths(const Value& v);
 // rounded integer: null -> none, any number rounded half away from zero,
 // saturated to the signed 64-bit range                                 "f64"
 ReadResult<std::optional<std::int64_t>> read_option_rounded_integer(const Value& v);
-// number text: any number -> util::number_text of it as a double      "f64"
+// number text: any number -> base::number_text of it as a double      "f64"
 ReadResult<std::string> read_number_text(const Value& v);
 // as read_number_text, null -> the empty text                         "f64"
 ReadResult<std::string> read_number_text_or_empty(const Value& v);
@@ -164,13 +164,13 @@ ReadResult<M> read_as(Value& v) {
     return read_f64(v);
   } else if constexpr (std::is_same_v<M, Value>) {
     return std::move(v);
-  } else if constexpr (util::is_optional<M>::value) {
+  } else if constexpr (base::is_optional<M>::value) {
     using X = typename M::value_type;
     if (v.is_null()) return M{};
     auto r = read_as<X>(v);
     if (!r) return fail(std::move(r).error());
     return M{std::move(*r)};
-  } else if constexpr (util::is_vector<M>::value) {
+  } else if constexpr (base::is_vector<M>::value) {
     return read_list<typename M::value_type>(std::move(v));
   } else if constexpr (detail::HasReader<M>) {
     return M::reader().read(std::move(v));
@@ -257,7 +257,7 @@ Field<T> field(std::string key, M T::*member) {
         record.*member = std::move(*r);
         return {};
       },
-      [member](T& record) { record.*member = M{}; }, util::is_optional<M>::value);
+      [member](T& record) { record.*member = M{}; }, base::is_optional<M>::value);
 }
 
 // A field read by its own reader.
@@ -272,7 +272,7 @@ Field<T> field(std::string key, M T::*member, F reader) {
         record.*member = std::move(*r);
         return {};
       },
-      [member](T& record) { record.*member = M{}; }, util::is_optional<M>::value);
+      [member](T& record) { record.*member = M{}; }, base::is_optional<M>::value);
 }
 
 // A flattened group: its keys stand in the record's own object.

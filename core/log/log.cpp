@@ -17,7 +17,7 @@
 #include <spdlog/sinks/base_sink.h>
 
 #include "core/log/setup.h"
-#include "core/util/base64.h"
+#include "core/base/base64.h"
 
 namespace zelto::log {
 namespace {
@@ -119,7 +119,7 @@ class DailyFileSink final : public spdlog::sinks::base_sink<std::mutex> {
     }
     text += "] ";
     text += message;
-    std::string line = base64_ ? util::base64_encode(text) : std::move(text);
+    std::string line = base64_ ? base::base64_encode(text) : std::move(text);
     line.push_back('\n');
 
     if (!open_for(now)) return;  // this record is lost for this output
@@ -280,22 +280,22 @@ std::string format_file_date(const LocalTime& t) {
                      static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
 }
 
-connector::Result<void> setup_logging_with(const fs::path& dir, Clock clock,
+base::Result<void> setup_logging_with(const fs::path& dir, Clock clock,
                                            std::uint64_t verbosity) {
-  using connector::Error;
-  using connector::ServiceError;
+  using base::Error;
+  using base::ServiceError;
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (!ec && !fs::is_directory(dir, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
   if (ec) {
-    return connector::unexpected(Error::service(
+    return base::unexpected(Error::service(
         ServiceError::Kind::Io,
         fmt::format("cannot create the log directory {}: {}", dir.string(), ec.message())));
   }
 
   std::lock_guard<std::mutex> lock(g_install_mutex);
   if (g_installed.load(std::memory_order_acquire) != nullptr) {
-    return connector::unexpected(
+    return base::unexpected(
         Error::message("logging is already set up; the new configuration is discarded"));
   }
   auto shared_clock = std::make_shared<const Clock>(std::move(clock));
@@ -311,7 +311,7 @@ connector::Result<void> setup_logging_with(const fs::path& dir, Clock clock,
   return {};
 }
 
-connector::Result<void> setup_logging(std::uint64_t verbosity) {
+base::Result<void> setup_logging(std::uint64_t verbosity) {
   return setup_logging_with("./log", system_local_time, verbosity);
 }
 

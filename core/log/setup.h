@@ -17,7 +17,7 @@
 #include <functional>
 #include <string>
 
-#include "core/connector/errors.h"
+#include "core/base/errors.h"
 
 namespace zelto::log {
 
@@ -25,7 +25,7 @@ namespace zelto::log {
 // chooses the level: 0 Info, 1 or 2 Debug (what CoreSDK passes), 3 and more
 // Trace. Errors: the I/O error of creating the directory (nothing installed),
 // or a refusal because logging is already set up.
-connector::Result<void> setup_logging(std::uint64_t verbosity);
+base::Result<void> setup_logging(std::uint64_t verbosity);
 
 // ---- for tests and the set-up's own use ----------------------------------
 
@@ -47,7 +47,7 @@ std::string format_date_time(const LocalTime& t);
 std::string format_file_date(const LocalTime& t);
 
 // setup_logging with the directory and the clock given.
-connector::Result<void> setup_logging_with(const std::filesystem::path& dir, Clock clock,
+base::Result<void> setup_logging_with(const std::filesystem::path& dir, Clock clock,
                                            std::uint64_t verbosity);
 
 // Test only: forgets the installed configuration (closing its files) so the

@@ -4,7 +4,6 @@
 
 namespace zelto::wire {
 
-using vocab::FutOptMarketType;
 
 FutOptCancelData FutOptCancelData::make(std::string seq_no, std::string order_no,
                                         std::string date, std::string symbol) {
@@ -19,9 +18,9 @@ FutOptCancelData FutOptCancelData::make(std::string seq_no, std::string order_no
 FutOptModifyPrice FutOptModifyPrice::make(std::string seq_no, std::string order_no,
                                           std::string date, std::string symbol,
                                           FutOptMarketType market_type,
-                                          vocab::FutOptPriceType price_type,
+                                          wire::FutOptPriceType price_type,
                                           std::optional<std::string> new_price,
-                                          std::optional<vocab::FutOptPriceType> new_price_type) {
+                                          std::optional<wire::FutOptPriceType> new_price_type) {
   FutOptModifyPrice m;
   m.txse = std::move(seq_no);
   m.order_no = std::move(order_no);
@@ -29,7 +28,7 @@ FutOptModifyPrice FutOptModifyPrice::make(std::string seq_no, std::string order_
   m.market_type = market_type;
   m.price_type = price_type;
   m.symbol = std::move(symbol);
-  if (!new_price_type && new_price) new_price_type = vocab::FutOptPriceType::Limit;
+  if (!new_price_type && new_price) new_price_type = wire::FutOptPriceType::Limit;
   m.new_price = std::move(new_price);
   m.new_price_type = new_price_type;
   return m;
@@ -62,7 +61,7 @@ std::string_view change_batch_market_text(FutOptMarketType market_type) {
 
 namespace {
 
-void write_order_keys(Payload& p, const vocab::FutOptOrderRequest& o,
+void write_order_keys(Payload& p, const wire::FutOptOrderRequest& o,
                       const std::string& suffix) {
   auto key = [&](const char* stem) { return stem + suffix; };
   p[key("lino")] = wire_value(o.market_type);
@@ -92,7 +91,7 @@ void write_change_batch_keys(Payload& p, const char* oxtp, const WriteContext& c
 
 }  // namespace
 
-void write_keys(Payload& p, const vocab::FutOptOrderRequest& order, const WriteContext&) {
+void write_keys(Payload& p, const wire::FutOptOrderRequest& order, const WriteContext&) {
   p["_oxtp"] = wire_value(order.oxtp);
   write_order_keys(p, order, "");
 }
@@ -132,7 +131,7 @@ void write_keys(Payload& p, const FutOptBatchCancel& batch, const WriteContext& 
   }
 }
 
-connector::Result<void> write_keys(Payload& p, const FutOptBatchModifyPrice& batch,
+base::Result<void> write_keys(Payload& p, const FutOptBatchModifyPrice& batch,
                                    const WriteContext& ctx) {
   write_change_batch_keys(p, "15", ctx);
   std::size_t n = 0;

@@ -10,15 +10,15 @@
 #include <string_view>
 #include <vector>
 
-#include "core/vocab/futopt_order.h"
-#include "core/vocab/trading_enums.h"
+#include "core/wire/futopt_order.h"
+#include "core/wire/trading_enums.h"
 #include "core/wire/payload.h"
 
 namespace zelto::wire {
 
 // The cancel of one futures/options order (no "asty", unlike the stock cancel).
 struct FutOptCancelData {
-  vocab::Oxtp oxtp = vocab::Oxtp::CancelOrder;
+  wire::Oxtp oxtp = wire::Oxtp::CancelOrder;
   std::string txse;
   std::string comm;  // order number, empty when the order has none
   std::string date;
@@ -34,19 +34,19 @@ struct FutOptModifyPrice {
   std::string order_no;
   std::string date;
   std::string asty = "1";
-  vocab::FutOptMarketType market_type = vocab::FutOptMarketType::Future;
-  vocab::FutOptPriceType price_type = vocab::FutOptPriceType::Limit;  // current one, not sent
+  wire::FutOptMarketType market_type = wire::FutOptMarketType::Future;
+  wire::FutOptPriceType price_type = wire::FutOptPriceType::Limit;  // current one, not sent
   std::string symbol;
   std::optional<std::string> new_price;
-  std::optional<vocab::FutOptPriceType> new_price_type;
+  std::optional<wire::FutOptPriceType> new_price_type;
 
   // The new price type is the given one, else Limit when a new price is
   // given, else absent.
   static FutOptModifyPrice make(std::string seq_no, std::string order_no, std::string date,
-                                std::string symbol, vocab::FutOptMarketType market_type,
-                                vocab::FutOptPriceType price_type,
+                                std::string symbol, wire::FutOptMarketType market_type,
+                                wire::FutOptPriceType price_type,
                                 std::optional<std::string> new_price,
-                                std::optional<vocab::FutOptPriceType> new_price_type);
+                                std::optional<wire::FutOptPriceType> new_price_type);
   bool operator==(const FutOptModifyPrice&) const = default;
 };
 
@@ -55,25 +55,25 @@ struct FutOptModifyLot {
   std::string order_no;
   std::string date;
   std::string asty = "1";
-  vocab::FutOptMarketType market_type = vocab::FutOptMarketType::Future;
+  wire::FutOptMarketType market_type = wire::FutOptMarketType::Future;
   std::string symbol;
   std::int64_t new_quantity = 0;
 
   static FutOptModifyLot make(std::string seq_no, std::string order_no, std::string date,
-                              vocab::FutOptMarketType market_type, std::string symbol,
+                              wire::FutOptMarketType market_type, std::string symbol,
                               std::int64_t new_quantity);
   bool operator==(const FutOptModifyLot&) const = default;
 };
 
 // What a batch cancel takes of each order result.
 struct FutOptCancelItem {
-  vocab::FutOptMarketType market_type = vocab::FutOptMarketType::Future;
+  wire::FutOptMarketType market_type = wire::FutOptMarketType::Future;
   std::optional<std::string> order_no;
   bool operator==(const FutOptCancelItem&) const = default;
 };
 
 struct FutOptBatchPlace {
-  std::vector<vocab::FutOptOrderRequest> orders;
+  std::vector<wire::FutOptOrderRequest> orders;
 };
 struct FutOptBatchCancel {
   std::vector<FutOptCancelItem> items;
@@ -87,12 +87,12 @@ struct FutOptBatchModifyLot {
 
 // The market-type text of the numbered "lino" of the change batches: "1", "2",
 // "31", "32", and the empty text for UnSupported and UnDefined.
-std::string_view change_batch_market_text(vocab::FutOptMarketType market_type);
+std::string_view change_batch_market_text(wire::FutOptMarketType market_type);
 
 // Place: "_oxtp", "lino", "losh", "symb", "mark", "exdt", "txpt", "txpr" and
 // "txsh" (null when absent), "txcn", "txtr", then only when set "capu",
 // "stpr", "sesy", "secp", "sesp", "seed", "sels", "clor".
-void write_keys(Payload& p, const vocab::FutOptOrderRequest& order, const WriteContext& ctx);
+void write_keys(Payload& p, const wire::FutOptOrderRequest& order, const WriteContext& ctx);
 // "_oxtp" "30", "txse", "comm", "date", "symb".
 void write_keys(Payload& p, const FutOptCancelData& cancel, const WriteContext& ctx);
 // "txse", "comm", "date", "asty", "symb", "ttra" and "ttpt" when set; no "_oxtp".
@@ -107,7 +107,7 @@ void write_keys(Payload& p, const FutOptBatchPlace& batch, const WriteContext& c
 // keys: cancel "commN" (null without order number); price "txseN", "ttraN" and
 // "ttptN" when set (fails on an item with neither); lot "txseN", "ttvaN".
 void write_keys(Payload& p, const FutOptBatchCancel& batch, const WriteContext& ctx);
-connector::Result<void> write_keys(Payload& p, const FutOptBatchModifyPrice& batch,
+base::Result<void> write_keys(Payload& p, const FutOptBatchModifyPrice& batch,
                                    const WriteContext& ctx);
 void write_keys(Payload& p, const FutOptBatchModifyLot& batch, const WriteContext& ctx);
 

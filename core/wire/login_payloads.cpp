@@ -2,19 +2,17 @@
 
 namespace zelto::wire {
 
-using models::auth::Account;
-using models::auth::AccountInner;
 
 DMAAuthenticate DMAAuthenticate::make(std::string personal_id, std::string password,
                                       std::string_view version) {
   DMAAuthenticate r;
   r.personal_id = std::move(personal_id);
   r.auin = std::move(password);
-  r.version = vocab::client_tag(version);
+  r.version = wire::client_tag(version);
   return r;
 }
 
-Payload serialize(const vocab::AuthenticatePhase1& r) {
+Payload serialize(const wire::AuthenticatePhase1& r) {
   Payload p = Payload::object();
   p["domn"] = r.domn;
   p["mode"] = r.mode;
@@ -28,7 +26,7 @@ Payload serialize(const vocab::AuthenticatePhase1& r) {
   return p;
 }
 
-Payload serialize(const vocab::AuthenticatePhase2& r) {
+Payload serialize(const wire::AuthenticatePhase2& r) {
   Payload p = Payload::object();
   p["domn"] = r.domn;
   p["mode"] = r.mode;

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/models/auth/account.h"
-#include "core/vocab/login_request.h"
+#include "core/wire/account.h"
+#include "core/wire/login_request.h"
 #include "core/wire/payload.h"
 
 namespace zelto::wire {
@@ -49,22 +49,22 @@ struct AuthEncrypt {
   bool operator==(const AuthEncrypt&) const = default;
 };
 
-Payload serialize(const vocab::AuthenticatePhase1& r);
-Payload serialize(const vocab::AuthenticatePhase2& r);
+Payload serialize(const wire::AuthenticatePhase1& r);
+Payload serialize(const wire::AuthenticatePhase2& r);
 Payload serialize(const DMAAuthenticate& r);
 Payload serialize(const AuthEncrypt& r);
 
 // The accounts of a login reply that are handed to the user, in reply order:
 // mode not 10000, domain 1 or 2, chst_25 present and 0.
-std::vector<models::auth::Account> select_login_accounts(
-    const std::vector<models::auth::AccountInner>& accounts);
+std::vector<wire::Account> select_login_accounts(
+    const std::vector<wire::AccountInner>& accounts);
 
 // The same, for the direct-market-access login, keeping further only the
 // accounts whose chmm_21 or chmm_30 equals the login IP text byte for byte.
-std::vector<models::auth::Account> select_dma_accounts(
-    const std::vector<models::auth::AccountInner>& accounts, std::string_view login_ip);
+std::vector<wire::Account> select_dma_accounts(
+    const std::vector<wire::AccountInner>& accounts, std::string_view login_ip);
 
 // Whether an account passes the tests both logins make (the first three).
-bool is_trade_account(const models::auth::AccountInner& account);
+bool is_trade_account(const wire::AccountInner& account);
 
 }  // namespace zelto::wire

@@ -12,7 +12,7 @@ StockCommon StockCommon::futopt(std::optional<std::string> clerk) {
   return StockCommon{std::nullopt, std::move(clerk), "2", "0", std::nullopt};
 }
 
-StockCommon order_common(StockCommon base, bool unblock, std::optional<vocab::Oxtp> oxtp) {
+StockCommon order_common(StockCommon base, bool unblock, std::optional<wire::Oxtp> oxtp) {
   if (unblock) base.async_flag = kUnblockAsyncFlag;
   if (oxtp) base.oxtp = oxtp;
   return base;

@@ -12,7 +12,7 @@
 // Each operation record has a key writer found by argument-dependent lookup:
 //   void write_keys(Payload& p, const Record& r, const WriteContext& ctx);
 // or, for the writers that can fail,
-//   connector::Result<void> write_keys(Payload& p, const Record& r, const WriteContext& ctx);
+//   base::Result<void> write_keys(Payload& p, const Record& r, const WriteContext& ctx);
 // write_payload runs the envelope steps around it.
 #include <chrono>
 #include <cstdint>
@@ -23,10 +23,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/connector/errors.h"
-#include "core/models/auth/account.h"
-#include "core/vocab/local_clock.h"
-#include "core/vocab/trading_enums.h"
+#include "core/base/errors.h"
+#include "core/wire/account.h"
+#include "core/wire/local_clock.h"
+#include "core/wire/trading_enums.h"
 
 namespace zelto::wire {
 
@@ -42,7 +42,7 @@ struct WriteContext {
 
 // The common block of a request.
 struct StockCommon {
-  std::optional<vocab::Oxtp> oxtp;    // "_oxtp", only when set
+  std::optional<wire::Oxtp> oxtp;    // "_oxtp", only when set
   std::optional<std::string> clerk;   // "clerk", only when set
   std::string domain;                 // "domn"
   std::string sub_domain;             // "sbdm"
@@ -63,18 +63,18 @@ inline constexpr std::int32_t kUnblockAsyncFlag = 2;
 // `unblock` is true, and with `oxtp` when given (the price and quantity changes
 // carry theirs this way, their records write none).
 StockCommon order_common(StockCommon base, bool unblock,
-                         std::optional<vocab::Oxtp> oxtp = std::nullopt);
+                         std::optional<wire::Oxtp> oxtp = std::nullopt);
 
 template <class T>
 struct Command {
-  std::optional<models::auth::Account> account;
+  std::optional<wire::Account> account;
   std::optional<StockCommon> stock_common;
   T data;
   std::int32_t is_json = 1;
 };
 
 template <class T>
-Command<T> make_command(std::optional<models::auth::Account> account,
+Command<T> make_command(std::optional<wire::Account> account,
                         std::optional<StockCommon> common, T data) {
   return Command<T>{std::move(account), std::move(common), std::move(data), 1};
 }
@@ -87,7 +87,7 @@ void write_common_keys(Payload& p, const StockCommon& common);
 // record repeats replaces the envelope's), then "_json". Fails only when the
 // record's writer fails; then nothing is to be sent.
 template <class T>
-connector::Result<Payload> write_payload(const Command<T>& command,
+base::Result<Payload> write_payload(const Command<T>& command,
                                          const WriteContext& ctx = WriteContext{}) {
   Payload p = Payload::object();
   if (command.account) command.account->serialize_flat(p);
@@ -97,7 +97,7 @@ connector::Result<Payload> write_payload(const Command<T>& command,
     write_keys(p, command.data, ctx);
   } else {
     auto written = write_keys(p, command.data, ctx);
-    if (!written) return connector::unexpected(std::move(written).error());
+    if (!written) return base::unexpected(std::move(written).error());
   }
   p["_json"] = command.is_json;
   return p;
@@ -105,8 +105,8 @@ connector::Result<Payload> write_payload(const Command<T>& command,
 
 // The compact payload text: no whitespace, keys in byte order; invalid UTF-8
 // in a text becomes U+FFFD. The remote-call layer signs the payload object
-// itself (connector::sign_request reads its keys and values in the same order)
-// and writes it after the header (rpc::compose_frame); this is the same text.
+// itself (session::sign_request reads its keys and values in the same order)
+// and writes it after the header (protocol::compose_frame); this is the same text.
 std::string payload_text(const Payload& p);
 
 
@@ -114,9 +114,9 @@ std::string payload_text(const Payload& p);
 // The numbered key of a batch item: stem followed by the position from 1.
 std::string numbered(std::string_view stem, std::size_t position);
 
-template <vocab::WireCodedEnum E>
+template <wire::WireCodedEnum E>
 nlohmann::json wire_value(E e) {
-  return std::string(vocab::wire_code(e));
+  return std::string(wire::wire_code(e));
 }
 
 // An optional text or integer: null when absent.
@@ -130,7 +130,7 @@ nlohmann::json or_null(const std::optional<T>& v) {
 template <class T>
 void put_if(Payload& p, const std::string& key, const std::optional<T>& v) {
   if (!v) return;
-  if constexpr (vocab::WireCodedEnum<T>) {
+  if constexpr (wire::WireCodedEnum<T>) {
     p[key] = wire_value(*v);
   } else {
     p[key] = *v;
@@ -138,6 +138,5 @@ void put_if(Payload& p, const std::string& key, const std::optional<T>& v) {
 }
 
 // The date in the machine's local time zone at `now`, as "%Y%m%d".
-using vocab::local_date_text;
 
 }  // namespace zelto::wire

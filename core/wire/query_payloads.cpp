@@ -5,7 +5,6 @@
 
 namespace zelto::wire {
 
-using vocab::FutOptMarketType;
 
 std::string exchange_date_text(std::optional<FutOptMarketType> market_type,
                                Clock::time_point now) {
@@ -119,7 +118,7 @@ MaintenanceNew MaintenanceNew::make(std::string ptid) {
   return r;
 }
 
-EstimateMarginRequest EstimateMarginRequest::from_order(const vocab::FutOptOrderRequest& o) {
+EstimateMarginRequest EstimateMarginRequest::from_order(const wire::FutOptOrderRequest& o) {
   EstimateMarginRequest r;
   r.market_type = o.market_type == FutOptMarketType::FutureNight   ? FutOptMarketType::Future
                   : o.market_type == FutOptMarketType::OptionNight ? FutOptMarketType::Option

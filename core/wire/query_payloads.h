@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/vocab/futopt_order.h"
-#include "core/vocab/trading_enums.h"
+#include "core/wire/futopt_order.h"
+#include "core/wire/trading_enums.h"
 #include "core/wire/payload.h"
 
 namespace zelto::wire {
@@ -23,7 +23,7 @@ inline constexpr std::int64_t kExchangeUtcOffsetSeconds = 28800;
 // Today's exchange date for the futures/options order results: the date at
 // UTC+8, or the day before when the market type is a night market and the time
 // of day at UTC+8 is before 05:00:00.
-std::string exchange_date_text(std::optional<vocab::FutOptMarketType> market_type,
+std::string exchange_date_text(std::optional<wire::FutOptMarketType> market_type,
                                Clock::time_point now);
 
 // Stock order results ("GetXBFTXOrd"): "date", then "date1", "txse", "symb",
@@ -34,7 +34,7 @@ struct OrderResultRequest {
   std::optional<std::string> txse;
   std::optional<std::string> symbol;
   std::optional<std::string> verb;
-  std::optional<vocab::MarketType> market_type;
+  std::optional<wire::MarketType> market_type;
   std::int32_t zero = 0;
 
   // Today's local date; "_verb" "1" for the detail form.
@@ -69,7 +69,7 @@ struct DealtHistoryRequest {
 // Futures/options fills: "lino", "date", "date1" when set, "_zero". Prints as
 // DealtHistoryRequest.
 struct FutOptDealtHistoryRequest {
-  vocab::FutOptMarketType market_type = vocab::FutOptMarketType::Future;
+  wire::FutOptMarketType market_type = wire::FutOptMarketType::Future;
   std::string date;
   std::optional<std::string> date1;
   std::int32_t zero = 0;
@@ -85,16 +85,16 @@ struct FutOptOrderResultRequest {
   std::optional<std::string> txse;
   std::optional<std::string> symbol;
   std::optional<std::string> verb;
-  std::optional<vocab::FutOptMarketType> market_type;
+  std::optional<wire::FutOptMarketType> market_type;
   std::optional<std::vector<std::int32_t>> market_type2;
   std::int32_t zero = 0;
 
   // Today's exchange date (night rule included); "_verb" "1" for the detail form.
-  static FutOptOrderResultRequest results(std::optional<vocab::FutOptMarketType> market_type,
+  static FutOptOrderResultRequest results(std::optional<wire::FutOptMarketType> market_type,
                                           bool detail, Clock::time_point now = Clock::now());
   // The start and end dates, "_verb" "1".
   static FutOptOrderResultRequest history(std::string start, std::optional<std::string> end,
-                                          std::optional<vocab::FutOptMarketType> market_type);
+                                          std::optional<wire::FutOptMarketType> market_type);
   bool operator==(const FutOptOrderResultRequest&) const = default;
 };
 
@@ -104,14 +104,14 @@ std::vector<std::int32_t> all_futopt_market_codes();
 
 // Batch lists ("_oxtp" "120", "date") and details ("_oxtp" "100", "date", "txse").
 struct BatchOrderListRequest {
-  vocab::Oxtp oxtp = vocab::Oxtp::BatchOrderList;
+  wire::Oxtp oxtp = wire::Oxtp::BatchOrderList;
   std::string date;
 
   static BatchOrderListRequest today(Clock::time_point now = Clock::now());
   bool operator==(const BatchOrderListRequest&) const = default;
 };
 struct BatchOrderDetailRequest {
-  vocab::Oxtp oxtp = vocab::Oxtp::BatchOrderDetail;
+  wire::Oxtp oxtp = wire::Oxtp::BatchOrderDetail;
   std::string date;
   std::string batch_seq_no;
 
@@ -188,24 +188,24 @@ struct RecoverEvent {
 
 // Futures/options estimated margin ("_oxtp" "600").
 struct EstimateMarginRequest {
-  vocab::Oxtp oxtp = vocab::Oxtp::EstimateMargin;
-  vocab::FutOptMarketType market_type = vocab::FutOptMarketType::Future;  // "lino"
-  vocab::BSAction buy_sell = vocab::BSAction::Buy;                         // "losh"
+  wire::Oxtp oxtp = wire::Oxtp::EstimateMargin;
+  wire::FutOptMarketType market_type = wire::FutOptMarketType::Future;  // "lino"
+  wire::BSAction buy_sell = wire::BSAction::Buy;                         // "losh"
   std::string symbol;                                                     // "symb"
   std::string market = "TAIMEX";                                          // "mark"
   std::string expired_date;                                               // "exdt"
   std::optional<std::int64_t> lot;                     // "txsh", null when absent
-  std::optional<vocab::CallPut> call_put;              // "capu"
+  std::optional<wire::CallPut> call_put;              // "capu"
   std::optional<std::string> exercise_price;           // "stpr"
   std::optional<std::string> second_symbol;            // "sesy"
-  std::optional<vocab::CallPut> second_call_put;       // "secp"
+  std::optional<wire::CallPut> second_call_put;       // "secp"
   std::optional<std::string> second_exercise_price;    // "sesp"
   std::optional<std::string> second_expired_date;      // "seed"
-  std::optional<vocab::BSAction> second_buy_sell;      // "sels"
+  std::optional<wire::BSAction> second_buy_sell;      // "sels"
 
   // Copies a converted order (its strike texts already filled), with the
   // night market types mapped to their day ones.
-  static EstimateMarginRequest from_order(const vocab::FutOptOrderRequest& order);
+  static EstimateMarginRequest from_order(const wire::FutOptOrderRequest& order);
   bool operator==(const EstimateMarginRequest&) const = default;
 };
 
@@ -243,7 +243,7 @@ struct SinglePositionRequest {
 // The symbol-mapping load: "lino" (market type code) and "mark" "TAIMEX"; sent
 // with neither account nor common part.
 struct FutOptItems {
-  vocab::FutOptMarketType market_type = vocab::FutOptMarketType::Future;
+  wire::FutOptMarketType market_type = wire::FutOptMarketType::Future;
   std::string mark = "TAIMEX";
   bool operator==(const FutOptItems&) const = default;
 };

@@ -13,7 +13,7 @@ CancelData CancelData::make(std::string seq_no, std::string order_no, std::strin
 }
 
 ModifyQuantity ModifyQuantity::make(std::string seq_no, std::string order_no, std::string date,
-                                    vocab::MarketType market_type, std::string symbol,
+                                    wire::MarketType market_type, std::string symbol,
                                     std::int64_t new_quantity) {
   ModifyQuantity m;
   m.txse = std::move(seq_no);
@@ -29,7 +29,7 @@ namespace {
 
 // The keys of one order, each under stem + suffix (an empty suffix for a
 // single order). A batch writes "sess" always.
-void write_order_keys(Payload& p, const vocab::Order& o, const std::string& suffix,
+void write_order_keys(Payload& p, const wire::Order& o, const std::string& suffix,
                       bool batch) {
   auto key = [&](const char* stem) { return stem + suffix; };
   p[key("lino")] = wire_value(o.market_type);
@@ -69,7 +69,7 @@ void write_change_identity(Payload& p, const std::string& txse, const std::strin
   p["symb"] = symbol;
 }
 
-void write_keys(Payload& p, const vocab::Order& order, const WriteContext&) {
+void write_keys(Payload& p, const wire::Order& order, const WriteContext&) {
   p["_oxtp"] = wire_value(order.oxtp);
   write_order_keys(p, order, "", false);
 }
@@ -114,7 +114,7 @@ void write_keys(Payload& p, const StockBatchModifyQuantity& batch, const WriteCo
   }
 }
 
-connector::Result<void> write_keys(Payload& p, const StockBatchModifyPrice& batch,
+base::Result<void> write_keys(Payload& p, const StockBatchModifyPrice& batch,
                                    const WriteContext&) {
   write_change_batch_keys(p, "15");
   std::size_t n = 0;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/vocab/order.h"
-#include "core/vocab/trading_enums.h"
+#include "core/wire/order.h"
+#include "core/wire/trading_enums.h"
 #include "core/wire/payload.h"
 
 namespace zelto::wire {
@@ -22,7 +22,7 @@ struct CancelData {
   std::string date;
   std::string asty = "1";
   std::string symb;
-  vocab::Oxtp oxtp = vocab::Oxtp::CancelOrder;
+  wire::Oxtp oxtp = wire::Oxtp::CancelOrder;
 
   static CancelData make(std::string seq_no, std::string order_no, std::string date,
                          std::string symbol);
@@ -35,10 +35,10 @@ struct ModifyPrice {
   std::string order_no;
   std::string date;
   std::string asty = "1";
-  vocab::PriceType price_type = vocab::PriceType::Limit;  // the order's current one, not sent
+  wire::PriceType price_type = wire::PriceType::Limit;  // the order's current one, not sent
   std::string stock_no;
   std::optional<std::string> new_price;
-  std::optional<vocab::PriceType> new_price_type;
+  std::optional<wire::PriceType> new_price_type;
   bool operator==(const ModifyPrice&) const = default;
 };
 
@@ -48,12 +48,12 @@ struct ModifyQuantity {
   std::string order_no;
   std::string date;
   std::string asty = "1";
-  vocab::MarketType market_type = vocab::MarketType::Common;  // not sent
+  wire::MarketType market_type = wire::MarketType::Common;  // not sent
   std::string stock_no;
   std::int64_t new_quantity = 0;
 
   static ModifyQuantity make(std::string seq_no, std::string order_no, std::string date,
-                             vocab::MarketType market_type, std::string symbol,
+                             wire::MarketType market_type, std::string symbol,
                              std::int64_t new_quantity);
   bool operator==(const ModifyQuantity&) const = default;
 };
@@ -61,7 +61,7 @@ struct ModifyQuantity {
 // The batch requests. Each item's keys carry its position from 1 (lino1,
 // txse2 ...); no list is written and no count.
 struct StockBatchPlace {
-  std::vector<vocab::Order> orders;
+  std::vector<wire::Order> orders;
 };
 struct StockBatchCancel {
   std::vector<std::string> seq_nos;  // the seq_no of each order result, in list order
@@ -86,11 +86,11 @@ void write_change_identity(Payload& p, const std::string& txse, const std::strin
 // "ttraN" and "ttptN" when set. Fails on a change with neither, with
 // kModifyPriceNeedsPrice, and writes nothing then.
 template <class Change>
-connector::Result<void> write_numbered_price_change(Payload& p, std::size_t position,
+base::Result<void> write_numbered_price_change(Payload& p, std::size_t position,
                                                     const Change& m) {
   if (!m.new_price && !m.new_price_type) {
-    return connector::unexpected(connector::Error(
-        connector::SdkError(connector::SdkError::Kind::OtherError, kModifyPriceNeedsPrice)));
+    return base::unexpected(base::Error(
+        base::SdkError(base::SdkError::Kind::OtherError, kModifyPriceNeedsPrice)));
   }
   p[numbered("txse", position)] = m.txse;
   put_if(p, numbered("ttra", position), m.new_price);
@@ -100,7 +100,7 @@ connector::Result<void> write_numbered_price_change(Payload& p, std::size_t posi
 
 // Place: "_oxtp", "lino", "sess" (when set), "losh", "symb", "txpt", "txpr"
 // (null without price), "txsh" (integer), "txcn", "txtr", "clor" (when set).
-void write_keys(Payload& p, const vocab::Order& order, const WriteContext& ctx);
+void write_keys(Payload& p, const wire::Order& order, const WriteContext& ctx);
 // "_oxtp" "30", "txse", "comm", "date", "asty", "symb".
 void write_keys(Payload& p, const CancelData& cancel, const WriteContext& ctx);
 // "txse", "comm", "date", "asty", "symb", "ttra" and "ttpt" when set; no "_oxtp".
@@ -117,7 +117,7 @@ void write_keys(Payload& p, const StockBatchCancel& batch, const WriteContext& c
 void write_keys(Payload& p, const StockBatchModifyQuantity& batch, const WriteContext& ctx);
 // "_oxtp" "15" and the same fixed keys, then "txseN", "ttraN" and "ttptN" when
 // set. Fails on an item with neither, with kModifyPriceNeedsPrice.
-connector::Result<void> write_keys(Payload& p, const StockBatchModifyPrice& batch,
+base::Result<void> write_keys(Payload& p, const StockBatchModifyPrice& batch,
                                    const WriteContext& ctx);
 
 }  // namespace zelto::wire

@@ -1,4 +1,4 @@
-#include "core/util/channel.h"
+#include "core/base/channel.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace zelto::util {
+namespace zelto::base {
 namespace {
 
 using namespace std::chrono_literals;
@@ -162,4 +162,4 @@ TEST(Channel, ManySendersLoseNothing) {
 }
 
 }  // namespace
-}  // namespace zelto::util
+}  // namespace zelto::base

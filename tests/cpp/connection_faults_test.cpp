@@ -16,30 +16,30 @@
 #include <utility>
 #include <vector>
 
-#include "core/connector/sdk_core.h"
-#include "core/ops/auth/auth.h"
-#include "core/rpc/catalogue.h"
-#include "core/util/thread_census.h"
+#include "core/session/sdk_core.h"
+#include "core/session/login.h"
+#include "core/session/remote_call.h"
+#include "core/base/thread_census.h"
 #include "tests/cpp/fake_broker_process.h"
 
 namespace zelto {
 namespace {
 
 using namespace std::chrono_literals;
-using connector::EventKind;
-using connector::SdkCore;
-using connector::SdkEvent;
-using connector::SdkEventKind;
+using session::EventKind;
+using session::SdkCore;
+using session::SdkEvent;
+using session::SdkEventKind;
 using nlohmann::json;
 
 constexpr std::string_view kClosedText =
     "Unable to make method calls because underlying connection is closed";
-constexpr transport::WaitLimits kLongWait{std::chrono::seconds(30)};
+constexpr session::WaitLimits kLongWait{std::chrono::seconds(30)};
 
 // Order reports become events with their text only (no record is read).
-connector::PushConverter text_only_converter() {
-  return [](connector::PushKind, std::optional<std::string> text,
-            json) -> connector::Result<SdkEvent> {
+session::PushConverter text_only_converter() {
+  return [](session::PushKind, std::optional<std::string> text,
+            json) -> base::Result<SdkEvent> {
     return SdkEvent::order(std::move(text), nullptr);
   };
 }
@@ -54,11 +54,11 @@ class ConnectionFaults : public ::testing::Test {
   }
 
   // A core whose events go to `events`; the "connected" event is taken.
-  std::unique_ptr<SdkCore> make_core(connector::SdkEventReceiver& events,
-                                     transport::HeartbeatTiming heartbeat = {}) {
-    auto [sender, receiver] = util::make_channel<SdkEvent>();
+  std::unique_ptr<SdkCore> make_core(session::SdkEventReceiver& events,
+                                     net::HeartbeatTiming heartbeat = {}) {
+    auto [sender, receiver] = base::make_channel<SdkEvent>();
     events = std::move(receiver);
-    connector::SdkCoreOptions options;
+    session::SdkCoreOptions options;
     options.converter = text_only_converter();
     options.settle_pause = 20ms;
     options.heartbeat = heartbeat;
@@ -70,14 +70,14 @@ class ConnectionFaults : public ::testing::Test {
   }
   std::unique_ptr<SdkCore> make_core() { return make_core(events_); }
 
-  static std::optional<SdkEvent> next_event(connector::SdkEventReceiver& events,
+  static std::optional<SdkEvent> next_event(session::SdkEventReceiver& events,
                                             std::chrono::milliseconds wait = 20s) {
     std::optional<SdkEvent> e;
     events.recv_for(wait, e);
     return e;
   }
   // The code of the next status event; "<none>" or "<record>" otherwise.
-  static std::string next_code(connector::SdkEventReceiver& events,
+  static std::string next_code(session::SdkEventReceiver& events,
                                std::chrono::milliseconds wait = 20s) {
     auto e = next_event(events, wait);
     if (!e) return "<none>";
@@ -103,7 +103,7 @@ class ConnectionFaults : public ::testing::Test {
   }
 
   std::unique_ptr<testing::FakeBroker> broker_;
-  connector::SdkEventReceiver events_;
+  session::SdkEventReceiver events_;
 };
 
 TEST_F(ConnectionFaults, PushesBeforeTheEndAllArriveInOrderThenOneDisconnect) {
@@ -136,11 +136,11 @@ TEST_F(ConnectionFaults, CallsRacingTheEndAllFinishWithConnectionClosed) {
     cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"none", true}});
     std::atomic<int> sent{0};
     auto caller = std::async(std::launch::async, [&] {
-      std::vector<rpc::PendingReply> pending;
-      std::optional<connector::Error> refused;
+      std::vector<session::PendingReply> pending;
+      std::optional<base::Error> refused;
       for (int i = 0; i < 20000 && !refused; ++i) {
         auto lock = core->lock_connector();
-        auto p = rpc::send_place_order(*lock, json::object());
+        auto p = session::send_method_call(*lock, protocol::operations::send_place_order, json::object());
         if (p) {
           pending.push_back(std::move(*p));
           ++sent;
@@ -159,7 +159,7 @@ TEST_F(ConnectionFaults, CallsRacingTheEndAllFinishWithConnectionClosed) {
     const std::string why = refused->display();
     EXPECT_TRUE(why == kClosedText || why.rfind("WebSocket error: ", 0) == 0) << why;
     for (auto& p : pending) {
-      auto r = rpc::await_reply(p, kLongWait);
+      auto r = session::await_reply(p, kLongWait);
       ASSERT_FALSE(r.has_value());
       EXPECT_EQ(r.error().display(), kClosedText);
     }
@@ -177,7 +177,7 @@ TEST_F(ConnectionFaults, ServerEndDuringAWaitingCallEndsIt) {
   cmd({{"cmd", "reply"}, {"oprn", "GetXBFTXOrd"}, {"none", true}});
   auto waiting = std::async(std::launch::async, [&] {
     auto lock = core->lock_connector();
-    return rpc::call_get_order_results(*lock, json::object());
+    return session::method_call(*lock, protocol::operations::call_get_order_results, json::object());
   });
   frames(1);
   cmd({{"cmd", "reset"}});
@@ -196,29 +196,29 @@ TEST_F(ConnectionFaults, LogoutDuringAnOrderWaitEndsItAndLoginConnectsAgain) {
   cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"none", true}});
   auto pending = [&] {
     auto lock = core->lock_connector();
-    return rpc::send_place_order(*lock, json::object());
+    return session::send_method_call(*lock, protocol::operations::send_place_order, json::object());
   }();
   ASSERT_TRUE(pending.has_value());
-  auto waiting = std::async(std::launch::async, [&] { return rpc::await_reply(*pending, kLongWait); });
+  auto waiting = std::async(std::launch::async, [&] { return session::await_reply(*pending, kLongWait); });
   frames(1);
   core->session_alive().store(true);
-  EXPECT_TRUE(ops::logout(*core));
+  EXPECT_TRUE(session::logout(*core));
   ASSERT_EQ(waiting.wait_for(30s), std::future_status::ready);
   auto r = waiting.get();
   ASSERT_FALSE(r.has_value());
   EXPECT_EQ(r.error().display(), kClosedText);
   EXPECT_EQ(next_code(), "302");
   EXPECT_FALSE(core->session_alive().load());
-  EXPECT_TRUE(ops::logout(*core));
+  EXPECT_TRUE(session::logout(*core));
   EXPECT_EQ(next_code(300ms), "<none>");
   auto lock = core->lock_connector();
   ASSERT_TRUE(lock->connect().has_value());
   EXPECT_EQ(next_code(), "100");
   cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"body", ok_body("SetXBFTXOrd")}});
-  auto again = rpc::send_place_order(*lock, json::object());
+  auto again = session::send_method_call(*lock, protocol::operations::send_place_order, json::object());
   lock.unlock();
   ASSERT_TRUE(again.has_value());
-  EXPECT_TRUE(rpc::await_reply(*again, kLongWait).has_value());
+  EXPECT_TRUE(session::await_reply(*again, kLongWait).has_value());
 }
 
 // A new connection opened while the old one is still ending: the old end
@@ -236,14 +236,14 @@ TEST_F(ConnectionFaults, ConnectingWhileTheOldConnectionEndsLeavesTheNewOneAlone
     EXPECT_EQ(codes[0], "100");
     EXPECT_TRUE(codes[1] == "300" || codes[1] == "302") << codes[1];
     EXPECT_TRUE(lock->connected());
-    auto reply = rpc::call_get_order_results(*lock, json::object());
+    auto reply = session::method_call(*lock, protocol::operations::call_get_order_results, json::object());
     EXPECT_TRUE(reply.has_value()) << reply.error().display();
   }
   EXPECT_EQ(next_code(200ms), "<none>");
 }
 
 TEST_F(ConnectionFaults, WithheldPongsEndTheConnectionAndItsCalls) {
-  transport::HeartbeatTiming fast;
+  net::HeartbeatTiming fast;
   fast.pong_wait = 1100ms;
   fast.rest = 100ms;
   auto core = make_core(events_, fast);
@@ -251,14 +251,14 @@ TEST_F(ConnectionFaults, WithheldPongsEndTheConnectionAndItsCalls) {
   cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"none", true}});
   auto pending = [&] {
     auto lock = core->lock_connector();
-    return rpc::send_place_order(*lock, json::object());
+    return session::send_method_call(*lock, protocol::operations::send_place_order, json::object());
   }();
   ASSERT_TRUE(pending.has_value());
   cmd({{"cmd", "withhold_pongs"}, {"on", true}});
   EXPECT_EQ(next_code(), "301");
   EXPECT_EQ(next_code(), "301");
   EXPECT_EQ(next_code(), "300");
-  auto r = rpc::await_reply(*pending, kLongWait);
+  auto r = session::await_reply(*pending, kLongWait);
   ASSERT_FALSE(r.has_value());
   EXPECT_EQ(r.error().display(), kClosedText);
   EXPECT_FALSE(core->lock_connector()->connected());
@@ -268,7 +268,7 @@ TEST_F(ConnectionFaults, WithheldPongsEndTheConnectionAndItsCalls) {
 // ends, with calls still waiting (one holding the core's lock), and no
 // connection-layer thread is left running.
 TEST_F(ConnectionFaults, StopAllEndsEveryConnectionItsCallsAndItsThreads) {
-  connector::SdkEventReceiver second_events;
+  session::SdkEventReceiver second_events;
   auto first = make_core();
   auto second = make_core(second_events);
   ASSERT_TRUE(first && second);
@@ -276,31 +276,31 @@ TEST_F(ConnectionFaults, StopAllEndsEveryConnectionItsCallsAndItsThreads) {
   cmd({{"cmd", "reply"}, {"oprn", "GetXBFTXOrd"}, {"none", true}});
   auto pending = [&] {
     auto lock = second->lock_connector();
-    return rpc::send_place_order(*lock, json::object());
+    return session::send_method_call(*lock, protocol::operations::send_place_order, json::object());
   }();
   ASSERT_TRUE(pending.has_value());
   auto waiting = std::async(std::launch::async, [&] {
     auto lock = first->lock_connector();
-    return rpc::call_get_order_results(*lock, json::object());
+    return session::method_call(*lock, protocol::operations::call_get_order_results, json::object());
   });
   frames(2);
-  EXPECT_GT(util::live_core_threads(), 0u);
+  EXPECT_GT(base::live_core_threads(), 0u);
 
   first->shutdown_for_exit();
   second->shutdown_for_exit();
-  EXPECT_TRUE(util::wait_for_core_threads(30s));
-  EXPECT_EQ(util::live_core_threads(), 0u);
+  EXPECT_TRUE(base::wait_for_core_threads(30s));
+  EXPECT_EQ(base::live_core_threads(), 0u);
   ASSERT_EQ(waiting.wait_for(30s), std::future_status::ready);
   auto r = waiting.get();
   ASSERT_FALSE(r.has_value());
   EXPECT_EQ(r.error().display(), kClosedText);
-  auto p = rpc::await_reply(*pending, kLongWait);
+  auto p = session::await_reply(*pending, kLongWait);
   ASSERT_FALSE(p.has_value());
   EXPECT_EQ(p.error().display(), kClosedText);
   {
     auto lock = first->lock_connector();
     EXPECT_FALSE(lock->connected());
-    auto refused = rpc::call_get_order_results(*lock, json::object());
+    auto refused = session::method_call(*lock, protocol::operations::call_get_order_results, json::object());
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().display(), kClosedText);
   }
@@ -311,7 +311,7 @@ TEST_F(ConnectionFaults, StopAllEndsEveryConnectionItsCallsAndItsThreads) {
   auto third = make_core();
   ASSERT_TRUE(third);
   auto lock = third->lock_connector();
-  EXPECT_TRUE(rpc::call_get_order_results(*lock, json::object()).has_value());
+  EXPECT_TRUE(session::method_call(*lock, protocol::operations::call_get_order_results, json::object()).has_value());
 }
 
 }  // namespace

@@ -13,15 +13,15 @@
 #include <thread>
 #include <vector>
 
-#include "core/cert/signing_identity.h"
-#include "core/connector/push_converter.h"
-#include "core/connector/sdk_core.h"
+#include "core/session/signing_identity.h"
+#include "core/session/push_converter.h"
+#include "core/session/sdk_core.h"
 #include "core/log/log.h"
 #include "core/log/setup.h"
-#include "core/models/stock/filled.h"
-#include "core/models/stock/order_result.h"
-#include "core/rpc/catalogue.h"
-#include "core/util/thread_census.h"
+#include "core/wire/stock_filled.h"
+#include "core/wire/stock_order_result.h"
+#include "core/session/remote_call.h"
+#include "core/base/thread_census.h"
 #include "tests/cpp/fake_broker_process.h"
 #include "tests/cpp/program_log.h"
 
@@ -29,34 +29,34 @@ namespace zelto {
 namespace {
 
 using namespace std::chrono_literals;
-using connector::EventKind;
-using connector::SdkCore;
-using connector::SdkEvent;
-using connector::SdkEventKind;
+using session::EventKind;
+using session::SdkCore;
+using session::SdkEvent;
+using session::SdkEventKind;
 using nlohmann::json;
 
 constexpr std::string_view kClosedText =
     "Unable to make method calls because underlying connection is closed";
-constexpr transport::WaitLimits kTestWait{std::chrono::seconds(10)};
+constexpr session::WaitLimits kTestWait{std::chrono::seconds(10)};
 
 // A converter that builds the event of the report's kind with no record, so
 // the tests see the kind and the text the handler made.
-connector::PushConverter kind_only_converter() {
-  return [](connector::PushKind kind, std::optional<std::string> text,
-            json) -> connector::Result<SdkEvent> {
+session::PushConverter kind_only_converter() {
+  return [](session::PushKind kind, std::optional<std::string> text,
+            json) -> base::Result<SdkEvent> {
     switch (kind) {
-      case connector::PushKind::StockOrder: return SdkEvent::order(std::move(text), nullptr);
-      case connector::PushKind::StockOrderChange:
+      case session::PushKind::StockOrder: return SdkEvent::order(std::move(text), nullptr);
+      case session::PushKind::StockOrderChange:
         return SdkEvent::order_changed(std::move(text), nullptr);
-      case connector::PushKind::StockFill: return SdkEvent::filled(std::move(text), nullptr);
-      case connector::PushKind::FutOptOrder:
+      case session::PushKind::StockFill: return SdkEvent::filled(std::move(text), nullptr);
+      case session::PushKind::FutOptOrder:
         return SdkEvent::futopt_order(std::move(text), nullptr);
-      case connector::PushKind::FutOptOrderChange:
+      case session::PushKind::FutOptOrderChange:
         return SdkEvent::futopt_order_changed(std::move(text), nullptr);
-      case connector::PushKind::FutOptFill:
+      case session::PushKind::FutOptFill:
         return SdkEvent::futopt_filled(std::move(text), nullptr);
     }
-    return connector::unexpected(connector::Error::message("unknown kind"));
+    return base::unexpected(base::Error::message("unknown kind"));
   };
 }
 
@@ -81,11 +81,11 @@ class Connector : public ::testing::Test {
     setenv("SSL_CERT_FILE", broker_->ca().c_str(), 1);
   }
 
-  std::unique_ptr<SdkCore> make_core(connector::PushConverter converter = kind_only_converter(),
+  std::unique_ptr<SdkCore> make_core(session::PushConverter converter = kind_only_converter(),
                                      std::chrono::milliseconds listener_pause = 5ms) {
-    auto [sender, receiver] = util::make_channel<SdkEvent>();
+    auto [sender, receiver] = base::make_channel<SdkEvent>();
     events_ = std::move(receiver);
-    connector::SdkCoreOptions options;
+    session::SdkCoreOptions options;
     options.converter = std::move(converter);
     options.settle_pause = 50ms;
     options.listener_pause = listener_pause;
@@ -133,7 +133,7 @@ class Connector : public ::testing::Test {
   }
 
   std::unique_ptr<testing::FakeBroker> broker_;
-  connector::SdkEventReceiver events_;
+  session::SdkEventReceiver events_;
 };
 
 TEST_F(Connector, CallIdsCountFromZeroAcrossBothFormsAndConnections) {
@@ -142,23 +142,23 @@ TEST_F(Connector, CallIdsCountFromZeroAcrossBothFormsAndConnections) {
   ASSERT_TRUE(core);
   {
     auto lock = core->lock_connector();
-    ASSERT_TRUE(rpc::call_get_order_results(*lock, json::object()).has_value());
-    auto pending = rpc::send_place_order(*lock, {{"symb", "2330"}});
+    ASSERT_TRUE(session::method_call(*lock, protocol::operations::call_get_order_results, json::object()).has_value());
+    auto pending = session::send_method_call(*lock, protocol::operations::send_place_order, {{"symb", "2330"}});
     ASSERT_TRUE(pending.has_value());
     lock.unlock();
-    ASSERT_TRUE(rpc::await_reply(*pending, kTestWait).has_value());
+    ASSERT_TRUE(session::await_reply(*pending, kTestWait).has_value());
   }
   {
     auto lock = core->lock_connector();
-    ASSERT_TRUE(rpc::call_inventories(*lock, json::object()).has_value());
+    ASSERT_TRUE(session::method_call(*lock, protocol::operations::call_inventories, json::object()).has_value());
     // A stopped connection counts as disconnected at once: the call is refused
     // without taking an id.
     lock->stop();
     EXPECT_FALSE(lock->connected());
-    auto refused = rpc::call_inventories(*lock, json::object());
+    auto refused = session::method_call(*lock, protocol::operations::call_inventories, json::object());
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().display(), kClosedText);
-    auto refused_send = rpc::send_cancel_order(*lock, json::object());
+    auto refused_send = session::send_method_call(*lock, protocol::operations::send_cancel_order, json::object());
     ASSERT_FALSE(refused_send.has_value());
     EXPECT_EQ(refused_send.error().display(), kClosedText);
   }
@@ -167,7 +167,7 @@ TEST_F(Connector, CallIdsCountFromZeroAcrossBothFormsAndConnections) {
     // Ids keep counting on a new connection.
     auto lock = core->lock_connector();
     ASSERT_TRUE(lock->connect().has_value());
-    ASSERT_TRUE(rpc::call_inventories(*lock, json::object()).has_value());
+    ASSERT_TRUE(session::method_call(*lock, protocol::operations::call_inventories, json::object()).has_value());
   }
   EXPECT_EQ(next_status().first, "100");
   std::vector<std::string> ids;
@@ -186,15 +186,15 @@ TEST_F(Connector, RepliesAreRoutedByCallIdWhateverTheirOrder) {
   cmd({{"cmd", "reply"}, {"oprn", "BatXBFTXOrd"}, {"once", true},
        {"body", ok_body("BatXBFTXOrd", {{"which", "fast"}})}});
   auto lock = core->lock_connector();
-  auto slow = rpc::send_place_order(*lock, json::object());
-  auto fast = rpc::send_batch_place_order(*lock, json::object());
+  auto slow = session::send_method_call(*lock, protocol::operations::send_place_order, json::object());
+  auto fast = session::send_method_call(*lock, protocol::operations::send_batch_place_order, json::object());
   lock.unlock();
   ASSERT_TRUE(slow.has_value());
   ASSERT_TRUE(fast.has_value());
-  auto fast_reply = rpc::await_reply(*fast, kTestWait);
+  auto fast_reply = session::await_reply(*fast, kTestWait);
   ASSERT_TRUE(fast_reply.has_value()) << fast_reply.error().display();
   EXPECT_EQ((*fast_reply)["which"], "fast");
-  auto slow_reply = rpc::await_reply(*slow, kTestWait);
+  auto slow_reply = session::await_reply(*slow, kTestWait);
   ASSERT_TRUE(slow_reply.has_value()) << slow_reply.error().display();
   EXPECT_EQ((*slow_reply)["which"], "slow");
 }
@@ -208,7 +208,7 @@ TEST_F(Connector, FailedStatusGivesItsCause) {
   failed["TAStatus"]["cause"] = "查無資料";
   cmd({{"cmd", "reply"}, {"oprn", "GetXBFTXOrd"}, {"once", true}, {"body", failed}});
   auto lock = core->lock_connector();
-  auto reply = rpc::call_order_history(*lock, json::object());
+  auto reply = session::method_call(*lock, protocol::operations::call_order_history, json::object());
   ASSERT_FALSE(reply.has_value());
   EXPECT_EQ(reply.error().display(), "查無資料");
 }
@@ -225,14 +225,14 @@ TEST_F(Connector, ReplyNobodyWaitsForIsDroppedAndTheConnectionGoesOn) {
        {"body", ok_body("SetXBFTXOrd")}});
   {
     auto lock = core->lock_connector();
-    auto abandoned = rpc::send_place_order(*lock, json::object());
+    auto abandoned = session::send_method_call(*lock, protocol::operations::send_place_order, json::object());
     ASSERT_TRUE(abandoned.has_value());
   }  // the PendingReply is released here
   frames(1);
   std::this_thread::sleep_for(600ms);
   auto lock = core->lock_connector();
   EXPECT_TRUE(lock->connected());
-  auto reply = rpc::call_get_order_results(*lock, json::object());
+  auto reply = session::method_call(*lock, protocol::operations::call_get_order_results, json::object());
   EXPECT_TRUE(reply.has_value()) << reply.error().display();
   EXPECT_FALSE(next_event(200ms).has_value()) << "no disconnect";
 }
@@ -247,13 +247,13 @@ TEST_F(Connector, TextHtmlReplyFailsItsCall) {
        {"raw", R"({"_requestID":"${requestID}","Z":0,"_code":500,"Content-Type":"text/html"})"
                "<html>oops</html>"}});
   auto lock = core->lock_connector();
-  auto reply = rpc::call_get_order_results(*lock, json::object());
+  auto reply = session::method_call(*lock, protocol::operations::call_get_order_results, json::object());
   ASSERT_FALSE(reply.has_value());
-  const auto* sdk = reply.error().get<connector::SdkError>();
+  const auto* sdk = reply.error().get<base::SdkError>();
   ASSERT_NE(sdk, nullptr) << reply.error().display();
-  EXPECT_EQ(sdk->kind, connector::SdkError::Kind::ResponseProtocalError);
+  EXPECT_EQ(sdk->kind, base::SdkError::Kind::ResponseProtocalError);
   EXPECT_TRUE(lock->connected());
-  EXPECT_TRUE(rpc::call_get_order_results(*lock, json::object()).has_value());
+  EXPECT_TRUE(session::method_call(*lock, protocol::operations::call_get_order_results, json::object()).has_value());
 }
 
 TEST_F(Connector, ServerEndDuringWaitsClosesEveryCallThenReportsTheDisconnect) {
@@ -264,24 +264,24 @@ TEST_F(Connector, ServerEndDuringWaitsClosesEveryCallThenReportsTheDisconnect) {
     ASSERT_TRUE(core);
     cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"none", true}});
     cmd({{"cmd", "reply"}, {"oprn", "GetXBFTXOrd"}, {"none", true}});
-    std::vector<rpc::PendingReply> pending;
+    std::vector<session::PendingReply> pending;
     {
       auto lock = core->lock_connector();
       for (int i = 0; i < 2; ++i) {
-        auto p = rpc::send_place_order(*lock, json::object());
+        auto p = session::send_method_call(*lock, protocol::operations::send_place_order, json::object());
         ASSERT_TRUE(p.has_value());
         pending.push_back(std::move(*p));
       }
     }
     auto waiting = std::async(std::launch::async, [&] {
       auto lock = core->lock_connector();
-      return rpc::call_get_order_results(*lock, json::object());
+      return session::method_call(*lock, protocol::operations::call_get_order_results, json::object());
     });
     frames(3);
     core->session_alive().store(true);
     cmd({{"cmd", how}});
     for (auto& p : pending) {
-      auto r = rpc::await_reply(p, kTestWait);
+      auto r = session::await_reply(p, kTestWait);
       ASSERT_FALSE(r.has_value());
       EXPECT_EQ(r.error().display(), kClosedText);
     }
@@ -341,26 +341,26 @@ TEST_F(Connector, PushesBecomeSdkEventsOfTheirKindWithTheirText) {
   }
   EXPECT_FALSE(next_event(300ms).has_value());
   auto lock = core->lock_connector();
-  EXPECT_TRUE(rpc::call_get_order_results(*lock, json::object()).has_value());
+  EXPECT_TRUE(session::method_call(*lock, protocol::operations::call_get_order_results, json::object()).has_value());
 }
 
 TEST_F(Connector, StockOrderAndFillPushesCarryTheirRecords) {
   start("default");
-  auto core = make_core([](connector::PushKind k, std::optional<std::string> t, json b) {
-    auto r = connector::convert_push(k, std::move(t), b);
+  auto core = make_core([](session::PushKind k, std::optional<std::string> t, json b) {
+    auto r = session::convert_push(k, std::move(t), b);
     if (!r) ADD_FAILURE() << r.error().display() << " " << b.dump();
     return r;
   });
   ASSERT_TRUE(core);
   {
     auto lock = core->lock_connector();
-    auto pending = rpc::send_place_order(
-        *lock, {{"comp", "6460"}, {"sett", "9801234"}, {"domn", "1"}, {"symb", "2330"},
+    auto pending = session::send_method_call(
+        *lock, protocol::operations::send_place_order, {{"comp", "6460"}, {"sett", "9801234"}, {"domn", "1"}, {"symb", "2330"},
                 {"txpr", "580"}, {"txsh", "1000"}, {"txpt", "1"}, {"txtr", "1"}, {"losh", "0"},
                 {"_json", 1}});
     lock.unlock();
     ASSERT_TRUE(pending.has_value());
-    ASSERT_TRUE(rpc::await_reply(*pending, kTestWait).has_value());
+    ASSERT_TRUE(session::await_reply(*pending, kTestWait).has_value());
   }
   auto order = next_event();
   ASSERT_TRUE(order.has_value());
@@ -381,7 +381,7 @@ TEST_F(Connector, StockOrderAndFillPushesCarryTheirRecords) {
 
 TEST_F(Connector, UnreadablePushRecordIsDroppedAndTheHandlerGoesOn) {
   start();
-  auto core = make_core(connector::default_push_converter());
+  auto core = make_core(session::default_push_converter());
   ASSERT_TRUE(core);
   cmd({{"cmd", "push"},
        {"text", R"({"_c":"notify","_t":"push.XBFTXFIL","U":""})" + std::string("[1,2]")}});
@@ -389,7 +389,7 @@ TEST_F(Connector, UnreadablePushRecordIsDroppedAndTheHandlerGoesOn) {
        {"text", R"({"_c":"notify","_t":"push.XBFTXFIL","U":""})" + std::string(R"({"domn":2})")}});
   EXPECT_FALSE(next_event(300ms).has_value());
   auto lock = core->lock_connector();
-  EXPECT_TRUE(rpc::call_get_order_results(*lock, json::object()).has_value());
+  EXPECT_TRUE(session::method_call(*lock, protocol::operations::call_get_order_results, json::object()).has_value());
 }
 
 TEST_F(Connector, EventListenerReportsByLoginState) {
@@ -444,7 +444,7 @@ TEST_F(Connector, OldConnectionsEndNeverTouchesTheNewOne) {
   std::this_thread::sleep_for(100ms);
   EXPECT_TRUE(lock->connected());
   EXPECT_TRUE(core->session_alive().load());
-  EXPECT_TRUE(rpc::call_get_order_results(*lock, json::object()).has_value());
+  EXPECT_TRUE(session::method_call(*lock, protocol::operations::call_get_order_results, json::object()).has_value());
 }
 
 TEST_F(Connector, ConnectionLostBeforeANewOneOpensIsTheSessionsEvenWhenReportedLater) {
@@ -478,13 +478,13 @@ TEST_F(Connector, ExitShutdownEndsEveryThreadWhileACallHoldsTheConnectorLock) {
   cmd({{"cmd", "reply"}, {"oprn", "GetXBFTXOrd"}, {"none", true}});
   auto waiting = std::async(std::launch::async, [&] {
     auto lock = core->lock_connector();  // held for the whole wait
-    return rpc::call_get_order_results(*lock, json::object());
+    return session::method_call(*lock, protocol::operations::call_get_order_results, json::object());
   });
   frames(1);
-  EXPECT_GE(util::live_core_threads(), 3u);  // I/O, incoming messages, event listener
+  EXPECT_GE(base::live_core_threads(), 3u);  // I/O, incoming messages, event listener
   core->shutdown_for_exit();
-  EXPECT_TRUE(util::wait_for_core_threads(10s));
-  EXPECT_EQ(util::live_core_threads(), 0u);
+  EXPECT_TRUE(base::wait_for_core_threads(10s));
+  EXPECT_EQ(base::live_core_threads(), 0u);
   ASSERT_EQ(waiting.wait_for(10s), std::future_status::ready);
   auto r = waiting.get();
   ASSERT_FALSE(r.has_value());
@@ -495,11 +495,11 @@ TEST_F(Connector, ExitShutdownEndsEveryThreadWhileACallHoldsTheConnectorLock) {
   auto again = core->lock_connector()->connect();
   ASSERT_FALSE(again.has_value());
   EXPECT_EQ(again.error().display(), kClosedText);
-  EXPECT_EQ(util::live_core_threads(), 0u);
+  EXPECT_EQ(base::live_core_threads(), 0u);
 }
 
 TEST_F(Connector, BadUrlFailsConstruction) {
-  auto [sender, receiver] = util::make_channel<SdkEvent>();
+  auto [sender, receiver] = base::make_channel<SdkEvent>();
   auto core = SdkCore::create("2.1.1", "not a url", std::move(sender));
   ASSERT_FALSE(core.has_value());
   EXPECT_EQ(core.error().display().rfind("ConfigUrl error, ", 0), 0u) << core.error().display();
@@ -520,10 +520,10 @@ TEST_F(Connector, SecretsNeverReachTheLog) {
     cmd({{"cmd", "reply"}, {"oprn", "Ath3rdAUTHN"}, {"once", true},
          {"body", ok_body("Ath3rdAUTHN", {{"XPSAUTHN", {{"auth", "AUTHZ-TEXT-42"}}}})}});
     auto lock = core->lock_connector();
-    ASSERT_TRUE(rpc::call_login_authn(*lock, {{"ptid", "A123"}, {"auin", "pw-SECRET-1"}}));
-    ASSERT_TRUE(rpc::call_dma_login(*lock, {{"ptid", "A123"}, {"auin", "pw-SECRET-2"}}));
-    ASSERT_TRUE(rpc::call_login_signed_authn(*lock, {{"ptid", "A123"}, {"auth", "SIG-SECRET"}}));
-    auto token = rpc::call_exchange_realtime_token(*lock, {{"auau", "VARNU-SECRET"}});
+    ASSERT_TRUE(session::method_call(*lock, protocol::operations::call_login_authn, {{"ptid", "A123"}, {"auin", "pw-SECRET-1"}}));
+    ASSERT_TRUE(session::method_call(*lock, protocol::operations::call_dma_login, {{"ptid", "A123"}, {"auin", "pw-SECRET-2"}}));
+    ASSERT_TRUE(session::method_call(*lock, protocol::operations::call_login_signed_authn, {{"ptid", "A123"}, {"auth", "SIG-SECRET"}}));
+    auto token = session::method_call(*lock, protocol::operations::call_exchange_realtime_token, {{"auau", "VARNU-SECRET"}});
     ASSERT_TRUE(token.has_value());
     EXPECT_EQ((*token)["XPSAUTHN"]["auth"], "AUTHZ-TEXT-42");
     lock->stop();
@@ -534,7 +534,7 @@ TEST_F(Connector, SecretsNeverReachTheLog) {
   const auto sent = frames(4);
   EXPECT_EQ(sent[0]["payload"]["auin"], "pw-SECRET-1");
   // The connection's threads log until they end: the outputs go only after them.
-  EXPECT_TRUE(util::wait_for_core_threads(30s));
+  EXPECT_TRUE(base::wait_for_core_threads(30s));
   const auto lines = testing::program_log_lines(dir);
   log::reset_logging_for_tests();
   std::filesystem::remove_all(tmpl);
@@ -559,11 +559,11 @@ struct CatalogueRow {
   const char* oprn;
   const char* intf;  // "" : no "_intf"
   bool sign;
-  rpc::Form form;
+  protocol::Form form;
 };
 
-constexpr rpc::Form W = rpc::Form::Waiting;
-constexpr rpc::Form S = rpc::Form::SendOnly;
+constexpr protocol::Form W = protocol::Form::Waiting;
+constexpr protocol::Form S = protocol::Form::SendOnly;
 const CatalogueRow kExpected[] = {
     {"call_stock_info_query", "RepXBIFSINS", "ICPXBI", false, W},
     {"call_inventories", "WktXBFTXAcc", "ICPXBF", false, W},
@@ -614,10 +614,10 @@ const CatalogueRow kExpected[] = {
 
 TEST_F(Connector, EveryCatalogueCallSendsItsCodesFormAndSignature) {
   start("default");
-  ASSERT_EQ(rpc::kCatalogueSize, std::size(kExpected));
+  ASSERT_EQ(protocol::kCatalogueSize, std::size(kExpected));
   const json hello = broker_->hello();
   ASSERT_TRUE(hello.contains("certs")) << hello.dump();
-  auto identity = cert::load_signing_identity(hello["certs"]["legacy"].get<std::string>(),
+  auto identity = session::load_signing_identity(hello["certs"]["legacy"].get<std::string>(),
                                               hello["cert_password"].get<std::string>(),
                                               hello["personal_id"].get<std::string>());
   ASSERT_TRUE(identity.has_value()) << identity.error().display();
@@ -625,25 +625,25 @@ TEST_F(Connector, EveryCatalogueCallSendsItsCodesFormAndSignature) {
   ASSERT_TRUE(core);
   core->lock_connector()->set_signing_identity(*identity);
 
-  std::map<std::string, const rpc::Operation*> by_name;
-  for (const auto& op : rpc::kCatalogue) by_name[std::string(op.name)] = &op;
+  std::map<std::string, const protocol::Operation*> by_name;
+  for (const auto& op : protocol::kCatalogue) by_name[std::string(op.name)] = &op;
 
   std::size_t sent = 0;
   for (const auto& row : kExpected) {
     SCOPED_TRACE(row.name);
     ASSERT_EQ(by_name.count(row.name), 1u);
-    const rpc::Operation& op = *by_name[row.name];
+    const protocol::Operation& op = *by_name[row.name];
     EXPECT_EQ(op.form, row.form);
     const json payload = {{"comp", "6460"}, {"sett", "9801234"}, {"txpr", "12,5"}, {"_json", 1}};
     auto lock = core->lock_connector();
     if (row.form == W) {
-      auto reply = rpc::method_call(*lock, op, payload);
+      auto reply = session::method_call(*lock, op, payload);
       EXPECT_TRUE(reply.has_value()) << reply.error().display();
     } else {
-      auto pending = rpc::send_method_call(*lock, op, payload);
+      auto pending = session::send_method_call(*lock, op, payload);
       lock.unlock();
       ASSERT_TRUE(pending.has_value()) << pending.error().display();
-      auto reply = rpc::await_reply(*pending, kTestWait);
+      auto reply = session::await_reply(*pending, kTestWait);
       EXPECT_TRUE(reply.has_value()) << reply.error().display();
     }
     ++sent;

@@ -1,8 +1,8 @@
-#include "core/connector/errors.h"
+#include "core/base/errors.h"
 
 #include <gtest/gtest.h>
 
-namespace zelto::connector {
+namespace zelto::base {
 namespace {
 
 using SK = SdkError::Kind;
@@ -180,4 +180,4 @@ TEST(ErrorValue, TurnsIntoSdkError) {
 }
 
 }  // namespace
-}  // namespace zelto::connector
+}  // namespace zelto::base

@@ -1,8 +1,8 @@
-#include "core/connector/events.h"
+#include "core/session/events.h"
 
 #include <gtest/gtest.h>
 
-namespace zelto::connector {
+namespace zelto::session {
 namespace {
 
 using K = EventKind::Kind;
@@ -65,4 +65,4 @@ TEST(SdkEvent, EachKindGoesToItsOwnSlotWithItsTextAndRecord) {
 }
 
 }  // namespace
-}  // namespace zelto::connector
+}  // namespace zelto::session

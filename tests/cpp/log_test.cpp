@@ -17,7 +17,7 @@
 
 #include "core/log/log.h"
 #include "core/log/setup.h"
-#include "core/util/base64.h"
+#include "core/base/base64.h"
 #include "tests/cpp/program_log.h"
 
 namespace fs = std::filesystem;
@@ -48,11 +48,11 @@ TEST(Base64, EncodesTheStandardAlphabetWithPadding) {
       {std::string("\xfb\xff\xbf", 3), "+/+/"},  // the two last alphabet characters
   };
   for (const auto& [plain, encoded] : cases) {
-    EXPECT_EQ(util::base64_encode(plain), encoded) << plain;
-    EXPECT_EQ(util::base64_decode(encoded), plain) << encoded;
+    EXPECT_EQ(base::base64_encode(plain), encoded) << plain;
+    EXPECT_EQ(base::base64_decode(encoded), plain) << encoded;
   }
   // Long input: one unbroken line.
-  const std::string long_text = util::base64_encode(std::string(100, 'a'));
+  const std::string long_text = base::base64_encode(std::string(100, 'a'));
   EXPECT_EQ(long_text.size(), 136u);
   EXPECT_EQ(long_text.find_first_of("\r\n"), std::string::npos);
 }
@@ -62,14 +62,14 @@ TEST(Base64, RoundTripsEveryByteValue) {
   for (int i = 0; i < 256; ++i) all.push_back(static_cast<char>(i));
   for (std::size_t len = 0; len <= all.size(); len += 37) {
     const std::string part = all.substr(0, len);
-    EXPECT_EQ(util::base64_decode(util::base64_encode(part)), part);
+    EXPECT_EQ(base::base64_decode(base::base64_encode(part)), part);
   }
 }
 
 TEST(Base64, DecodingRefusesAnythingButCanonicalStandardText) {
   for (std::string_view bad : {"Zg", "Zg=", "Z===", "====", "Zh==", "Zm9=", "Zm9v\n", "Zm 9",
                                "Zm9v-_==", "=Zm9", "Zg==Zg==", "Zm8=Zm9v"}) {
-    EXPECT_EQ(util::base64_decode(bad), std::nullopt) << bad;
+    EXPECT_EQ(base::base64_decode(bad), std::nullopt) << bad;
   }
 }
 
@@ -195,7 +195,7 @@ TEST_F(LogFiles, ClientRecordInBothFormats) {
   ZLOG_INFO("client", "abc");
   EXPECT_EQ(content_of(client()), "[2024-05-01 09:30:15.123456700 +08:00 INFO] abc\n");
   const auto raw = content_of(program());
-  EXPECT_EQ(raw, util::base64_encode("[2024-05-01 09:30:15.123456700 +08:00 INFO client] abc") +
+  EXPECT_EQ(raw, base::base64_encode("[2024-05-01 09:30:15.123456700 +08:00 INFO client] abc") +
                      "\n");
   EXPECT_EQ(program_lines(),
             std::vector<std::string>{"[2024-05-01 09:30:15.123456700 +08:00 INFO client] abc"});
@@ -358,8 +358,8 @@ TEST_F(LogFiles, LogDirectoryThatIsAFileFailsWithNothingInstalled) {
   std::ofstream(dir_) << "not a directory";
   auto r = log::setup_logging_with(dir_, clock(), 2);
   ASSERT_FALSE(r.has_value());
-  ASSERT_NE(r.error().get<connector::ServiceError>(), nullptr);
-  EXPECT_EQ(r.error().get<connector::ServiceError>()->kind, connector::ServiceError::Kind::Io);
+  ASSERT_NE(r.error().get<base::ServiceError>(), nullptr);
+  EXPECT_EQ(r.error().get<base::ServiceError>()->kind, base::ServiceError::Kind::Io);
   EXPECT_FALSE(log::enabled(log::Level::Error));
   ZLOG_ERROR("client", "lost");
   EXPECT_EQ(content_of(dir_), "not a directory");

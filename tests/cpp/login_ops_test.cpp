@@ -10,22 +10,22 @@
 #include <utility>
 #include <vector>
 
-#include "core/connector/sdk_core.h"
-#include "core/ops/auth/auth.h"
-#include "core/ops/futopt/symbol_mapping.h"
+#include "core/session/sdk_core.h"
+#include "core/session/login.h"
+#include "core/session/symbol_tables.h"
 #include "tests/cpp/fake_broker_process.h"
 
 namespace zelto {
 namespace {
 
 using namespace std::chrono_literals;
-using connector::EventKind;
-using connector::SdkCore;
-using connector::SdkError;
-using connector::SdkEvent;
-using connector::SdkEventKind;
+using session::EventKind;
+using session::SdkCore;
+using base::SdkError;
+using session::SdkEvent;
+using session::SdkEventKind;
 using nlohmann::json;
-using vocab::FutOptMarketType;
+using wire::FutOptMarketType;
 
 constexpr const char* kPassword = "pw";
 
@@ -36,9 +36,9 @@ class LoginOps : public ::testing::Test {
     broker_ = testing::FakeBroker::start(why, "default");
     if (!broker_) GTEST_SKIP() << why;
     setenv("SSL_CERT_FILE", broker_->ca().c_str(), 1);
-    auto [sender, receiver] = util::make_channel<SdkEvent>();
+    auto [sender, receiver] = base::make_channel<SdkEvent>();
     events_ = std::move(receiver);
-    connector::SdkCoreOptions options;
+    session::SdkCoreOptions options;
     options.settle_pause = 50ms;
     auto core = SdkCore::create("2.1.1", broker_->url(), std::move(sender), std::move(options));
     ASSERT_TRUE(core.has_value()) << core.error().display();
@@ -51,8 +51,8 @@ class LoginOps : public ::testing::Test {
   }
   std::string personal_id() const { return broker_->hello()["personal_id"].get<std::string>(); }
 
-  connector::Result<std::vector<models::auth::Account>> login(const std::string& name = "legacy") {
-    return ops::login(*core_, personal_id(), kPassword, cert(name), std::nullopt);
+  base::Result<std::vector<wire::Account>> login(const std::string& name = "legacy") {
+    return session::login(*core_, personal_id(), kPassword, cert(name), std::nullopt);
   }
 
   // The code of the next status event ("<none>" when none comes in time).
@@ -86,15 +86,15 @@ class LoginOps : public ::testing::Test {
   }
 
   std::unique_ptr<testing::FakeBroker> broker_;
-  connector::SdkEventReceiver events_;
+  session::SdkEventReceiver events_;
   std::unique_ptr<SdkCore> core_;
 };
 
 TEST_F(LoginOps, ProductListsNeedASession) {
-  auto list = ops::future_option_mapping(*core_, FutOptMarketType::Future);
+  auto list = session::future_option_mapping(*core_, FutOptMarketType::Future);
   ASSERT_FALSE(list.has_value());
   EXPECT_EQ(list.error().display(), "Not Login Error");
-  ASSERT_FALSE(ops::load_option_mapping(*core_).has_value());
+  ASSERT_FALSE(session::load_option_mapping(*core_).has_value());
   EXPECT_TRUE(frames("GetNFOMacomExt").empty());
 }
 
@@ -107,7 +107,7 @@ TEST_F(LoginOps, SessionClerkAndLoggedInFollowAUsableAccountOnly) {
                                          {"XPPPARTYS", {{"XPPPARTYS", json::array()}}}}));
   auto failed = login();
   ASSERT_FALSE(failed.has_value());
-  EXPECT_EQ(failed.error(), connector::Error(SdkError(SdkError::Kind::NoTradeAccountError)));
+  EXPECT_EQ(failed.error(), base::Error(SdkError(SdkError::Kind::NoTradeAccountError)));
   EXPECT_FALSE(core_->session_alive().load());
   ASSERT_TRUE(core_->personal_info().has_value());
   EXPECT_EQ(core_->personal_info()->ptid, "FIRST");  // the first reply's record
@@ -127,12 +127,12 @@ TEST_F(LoginOps, SessionClerkAndLoggedInFollowAUsableAccountOnly) {
 
 TEST_F(LoginOps, ProductListsFillTheTables) {
   ASSERT_TRUE(login().has_value());
-  ASSERT_TRUE(ops::load_option_mapping(*core_).has_value());
-  ASSERT_TRUE(ops::load_future_mapping(*core_).has_value());
+  ASSERT_TRUE(session::load_option_mapping(*core_).has_value());
+  ASSERT_TRUE(session::load_future_mapping(*core_).has_value());
   const auto& t = core_->futopt_symbols();
   EXPECT_EQ(t.future_code_by_symbol("FITX"), "TXF");
   EXPECT_EQ(t.future_symbol_by_code("MXF"), "FIMTX");
-  EXPECT_EQ(t.option_code_by_symbol("TXO"), (models::futopt::OptionCode{"TXO", 10}));
+  EXPECT_EQ(t.option_code_by_symbol("TXO"), (wire::OptionCode{"TXO", 10}));
   EXPECT_EQ(t.option_strike_scale_by_symbol("TXO"), 10);
   std::vector<std::string> markets;
   for (const auto& f : frames("GetNFOMacomExt")) markets.push_back(f["payload"]["lino"]);
@@ -146,7 +146,7 @@ TEST_F(LoginOps, AFailedNightListLeavesTheTablesUntouched) {
                          {{"NFOMACOMS", {{"NFOMACOMS", {{{"txsy", "TXF"}, {"symb", "FITX"},
                                                          {"type", 1}}}}}}}));
   reply_once("GetNFOMacomExt", status_body("GetNFOMacomExt", 1));
-  auto loaded = ops::load_future_mapping(*core_);
+  auto loaded = session::load_future_mapping(*core_);
   ASSERT_FALSE(loaded.has_value());
   EXPECT_EQ(loaded.error().display(), "refused");
   EXPECT_EQ(core_->futopt_symbols().future_code_by_symbol("FITX"), std::nullopt);
@@ -155,7 +155,7 @@ TEST_F(LoginOps, AFailedNightListLeavesTheTablesUntouched) {
 TEST_F(LoginOps, LogoutEndsTheSessionAndLoginConnectsAgain) {
   ASSERT_TRUE(login().has_value());
   ASSERT_EQ(next_status(), "200");
-  EXPECT_TRUE(ops::logout(*core_));
+  EXPECT_TRUE(session::logout(*core_));
   EXPECT_FALSE(core_->session_alive().load());
   EXPECT_FALSE(core_->personal_info().has_value());
   EXPECT_FALSE(core_->lock_connector()->connected());
@@ -166,8 +166,8 @@ TEST_F(LoginOps, LogoutEndsTheSessionAndLoginConnectsAgain) {
   EXPECT_EQ(next_status(), "100");
   EXPECT_EQ(next_status(), "200");
   EXPECT_TRUE(core_->session_alive().load());
-  EXPECT_TRUE(ops::logout(*core_));
-  EXPECT_TRUE(ops::logout(*core_));
+  EXPECT_TRUE(session::logout(*core_));
+  EXPECT_TRUE(session::logout(*core_));
   EXPECT_EQ(next_status(), "302");
 }
 

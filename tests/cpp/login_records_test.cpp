@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "core/json/json.h"
-#include "core/models/auth/account.h"
-#include "core/models/futopt/futopt_info.h"
-#include "core/ops/auth/auth.h"
+#include "core/wire/account.h"
+#include "core/wire/futopt_info.h"
+#include "core/session/login.h"
 
-namespace zelto::models {
+namespace zelto::wire {
 namespace {
 
-using connector::SdkError;
+using base::SdkError;
 
 json::Value J(std::string_view text) {
   auto v = json::parse(text);
@@ -24,15 +24,15 @@ json::Value J(std::string_view text) {
 // ---- PersonalInfo / AccountInner / AccountResponse ---------------------------
 
 TEST(LoginRecords, PersonalInfoForms) {
-  auto four = auth::PersonalInfo::reader().read(J(R"(["A1","x",null,"h//1.2.3.4"])"));
+  auto four = PersonalInfo::reader().read(J(R"(["A1","x",null,"h//1.2.3.4"])"));
   ASSERT_TRUE(four.has_value()) << four.error().text;
-  EXPECT_EQ(*four, (auth::PersonalInfo{"A1", "h//1.2.3.4", "x", std::nullopt, 0}));
+  EXPECT_EQ(*four, (PersonalInfo{"A1", "h//1.2.3.4", "x", std::nullopt, 0}));
 
-  auto bare = auth::PersonalInfo::reader().read(J(R"({"ptid":"A1","zz":[1]})"));
+  auto bare = PersonalInfo::reader().read(J(R"({"ptid":"A1","zz":[1]})"));
   ASSERT_TRUE(bare.has_value());
-  EXPECT_EQ(*bare, (auth::PersonalInfo{"A1", std::nullopt, std::nullopt, std::nullopt, 0}));
+  EXPECT_EQ(*bare, (PersonalInfo{"A1", std::nullopt, std::nullopt, std::nullopt, 0}));
 
-  auto full = auth::PersonalInfo::reader().read(
+  auto full = PersonalInfo::reader().read(
       J(R"({"ptid":"A1","auec":"a","auea":"b","lmor":"l","ausq":7})"));
   ASSERT_TRUE(full.has_value());
   EXPECT_EQ(full->ausq, 7);
@@ -45,20 +45,20 @@ TEST(LoginRecords, PersonalInfoForms) {
            {R"(["A1",null,null])", "invalid length 3, expected struct PersonalInfo with 5 elements"},
            {R"("A1")", "invalid type: string \"A1\", expected struct PersonalInfo"},
        }) {
-    auto r = auth::PersonalInfo::reader().read(J(c.text));
+    auto r = PersonalInfo::reader().read(J(c.text));
     ASSERT_FALSE(r.has_value()) << c.text;
     EXPECT_EQ(r.error().text, c.error) << c.text;
   }
 }
 
 TEST(LoginRecords, AccountInnerForms) {
-  auto obj = auth::AccountInner::reader().read(J(
+  auto obj = AccountInner::reader().read(J(
       R"({"comp":6460,"ptid":"98","domn":1,"mode":0,"chmm_21":"1.2.3.4","chmm_30":null,)"
       R"("chst_25":0,"name":"王","extra":{"x":1}})"));
   ASSERT_TRUE(obj.has_value()) << obj.error().text;
-  EXPECT_EQ(*obj, (auth::AccountInner{"6460", "98", "王", 1, 0, 0, "1.2.3.4", std::nullopt}));
+  EXPECT_EQ(*obj, (AccountInner{"6460", "98", "王", 1, 0, 0, "1.2.3.4", std::nullopt}));
 
-  auto arr = auth::AccountInner::reader().read(J(R"([12.5,"98",2,0,null,"9.9.9.9",null,"n"])"));
+  auto arr = AccountInner::reader().read(J(R"([12.5,"98",2,0,null,"9.9.9.9",null,"n"])"));
   ASSERT_TRUE(arr.has_value()) << arr.error().text;
   EXPECT_EQ(arr->comp, "12.5");
   EXPECT_EQ(arr->chmm_30, "9.9.9.9");
@@ -77,27 +77,27 @@ TEST(LoginRecords, AccountInnerForms) {
            {R"({"comp":1,"ptid":"1","domn":1.0,"mode":0,"name":"n"})",
             "invalid type: floating point `1.0`, expected i32"},
        }) {
-    auto r = auth::AccountInner::reader().read(J(c.text));
+    auto r = AccountInner::reader().read(J(c.text));
     ASSERT_FALSE(r.has_value()) << c.text;
     EXPECT_EQ(r.error().text, c.error) << c.text;
   }
 }
 
 TEST(LoginRecords, AccountResponseForms) {
-  auto r = auth::read_account_response(
+  auto r = read_account_response(
       J(R"({"TAStatus":{"code":0},"XPSAUTHN":{"ptid":"A1"},"XPPPARTYS":{"XPPPARTYS":[]}})"));
   ASSERT_TRUE(r.has_value()) << r.error().text;
   EXPECT_EQ(r->personal_info.ptid, "A1");
   ASSERT_TRUE(r->accounts.has_value());
 
-  auto null_list = auth::read_account_response(J(R"({"XPSAUTHN":["A1",null,null,null],"XPPPARTYS":null})"));
+  auto null_list = read_account_response(J(R"({"XPSAUTHN":["A1",null,null,null],"XPPPARTYS":null})"));
   ASSERT_TRUE(null_list.has_value());
   EXPECT_FALSE(null_list->accounts.has_value());
 
-  auto missing = auth::read_account_response(J(R"({"XPPPARTYS":{}})"));
+  auto missing = read_account_response(J(R"({"XPPPARTYS":{}})"));
   ASSERT_FALSE(missing.has_value());
   EXPECT_EQ(missing.error().text, "missing field `XPSAUTHN`");
-  auto short_array = auth::read_account_response(J(R"([null])"));
+  auto short_array = read_account_response(J(R"([null])"));
   ASSERT_FALSE(short_array.has_value());
   EXPECT_EQ(short_array.error().text,
             "invalid length 1, expected struct AccountResponse with 2 elements");
@@ -105,13 +105,13 @@ TEST(LoginRecords, AccountResponseForms) {
 
 // ---- account selection -----------------------------------------------------------
 
-util::Expected<std::vector<auth::Account>, SdkError> select(std::string_view holder) {
+base::Expected<std::vector<Account>, SdkError> select(std::string_view holder) {
   std::string text = std::string(R"({"XPSAUTHN":{"ptid":"A1"})");
   if (!holder.empty()) text += std::string(R"(,"XPPPARTYS":)") + std::string(holder);
   text += "}";
-  auto response = auth::read_account_response(J(text));
+  auto response = read_account_response(J(text));
   EXPECT_TRUE(response.has_value()) << text;
-  return ops::read_login_accounts(*response);
+  return session::read_login_accounts(*response);
 }
 
 TEST(LoginAccounts, KeepsUsableAccountsInReplyOrder) {
@@ -124,7 +124,7 @@ TEST(LoginAccounts, KeepsUsableAccountsInReplyOrder) {
       {"comp":6,"ptid":"f","domn":1,"mode":0,"chst_25":1,"name":"F"},
       {"comp":6460,"ptid":"g","domn":1,"mode":7,"chst_25":0,"name":"G"}]})");
   ASSERT_TRUE(accounts.has_value()) << accounts.error().display();
-  EXPECT_EQ(*accounts, (std::vector<auth::Account>{{"1", "a", "futopt", "A"},
+  EXPECT_EQ(*accounts, (std::vector<Account>{{"1", "a", "futopt", "A"},
                                                    {"6460", "g", "stock", "G"}}));
 }
 
@@ -156,7 +156,6 @@ TEST(LoginAccounts, Failures) {
 
 // ---- FutOptSymbolMeta --------------------------------------------------------------
 
-using futopt::FutOptSymbolMeta;
 
 TEST(FutOptSymbolMetaReader, ObjectAndArrayForms) {
   auto r = FutOptSymbolMeta::reader().read(J(R"({"txsy":"TX","symb":"FITX","type":1,"xx":2,"long_key":3})"));
@@ -197,13 +196,13 @@ TEST(FutOptSymbolMetaReader, ObjectAndArrayForms) {
 }
 
 TEST(FutOptSymbolMetaReader, ReplyList) {
-  auto list = futopt::read_futopt_symbol_metas(
+  auto list = read_futopt_symbol_metas(
       J(R"({"TAStatus":{},"NFOMACOMS":{"NFOMACOMS":[["T","S",null,null,1],{"txsy":"U","symb":"V","type":2}]}})"));
   ASSERT_TRUE(list.has_value());
   ASSERT_EQ(list->size(), 2u);
   EXPECT_EQ((*list)[1].symb, "V");
 
-  auto empty = futopt::read_futopt_symbol_metas(J(R"({"NFOMACOMS":{"NFOMACOMS":[]}})"));
+  auto empty = read_futopt_symbol_metas(J(R"({"NFOMACOMS":{"NFOMACOMS":[]}})"));
   ASSERT_TRUE(empty.has_value());
   EXPECT_TRUE(empty->empty());
 
@@ -216,7 +215,7 @@ TEST(FutOptSymbolMetaReader, ReplyList) {
            {R"({"NFOMACOMS":{"NFOMACOMS":[["T","S",null,null,1],["T","S",null,null,"1"]]}})",
             SdkError(SdkError::Kind::OtherError, "invalid type: string \"1\", expected f64")},
        }) {
-    auto r = futopt::read_futopt_symbol_metas(J(c.text));
+    auto r = read_futopt_symbol_metas(J(c.text));
     ASSERT_FALSE(r.has_value()) << c.text;
     EXPECT_EQ(r.error(), c.error) << c.text;
   }
@@ -232,7 +231,7 @@ FutOptSymbolMeta meta(std::string txsy, std::string symb, std::string type = "1"
 }
 
 TEST(FutOptSymbolTables, FuturesKeepFirstValueDayBeforeNight) {
-  futopt::FutOptSymbolTables t;
+  FutOptSymbolTables t;
   EXPECT_EQ(t.future_code_by_symbol("FITX"), std::nullopt);
   t.add_futures({meta("TXF", "FITX"), meta("", "FIMTX", "1"), meta("", "FIZZ", "2")},
                 {meta("TXN", "FITX"), meta("", "F", "1")});
@@ -253,24 +252,24 @@ TEST(FutOptSymbolTables, FuturesKeepFirstValueDayBeforeNight) {
 }
 
 TEST(FutOptSymbolTables, OptionsStrikeScale) {
-  futopt::FutOptSymbolTables t;
+  FutOptSymbolTables t;
   t.add_options({meta("TXO", "TXO", "1", std::nullopt, ""), meta("TEO", "TEO", "1", 5, "X"),
                  meta("TFO", "TFO", "1", 100)},
                 {meta("TXN", "TXO", "1", 1, "")});
-  EXPECT_EQ(t.option_code_by_symbol("TXO"), (futopt::OptionCode{"TXO", 10}));
-  EXPECT_EQ(t.option_code_by_symbol("TEO"), (futopt::OptionCode{"TEO", 5}));
-  EXPECT_EQ(t.option_code_by_symbol("TFO"), (futopt::OptionCode{"TFO", 100}));
+  EXPECT_EQ(t.option_code_by_symbol("TXO"), (OptionCode{"TXO", 10}));
+  EXPECT_EQ(t.option_code_by_symbol("TEO"), (OptionCode{"TEO", 5}));
+  EXPECT_EQ(t.option_code_by_symbol("TFO"), (OptionCode{"TFO", 100}));
   EXPECT_EQ(t.option_strike_scale_by_symbol("TXO"), 10);  // orsy "" only, day first
   EXPECT_EQ(t.option_strike_scale_by_symbol("TEO"), std::nullopt);
   EXPECT_EQ(t.option_strike_scale_by_symbol("TFO"), std::nullopt);
 }
 
 }  // namespace
-}  // namespace zelto::models
+}  // namespace zelto::wire
 
-#include "core/util/duration_text.h"
+#include "core/base/duration_text.h"
 
-namespace zelto::util {
+namespace zelto::base {
 namespace {
 
 TEST(DurationText, UnitsAndFractions) {
@@ -286,4 +285,4 @@ TEST(DurationText, UnitsAndFractions) {
 }
 
 }  // namespace
-}  // namespace zelto::util
+}  // namespace zelto::base

@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "core/models/order_change.h"
-#include "core/wire/printed.h"
+#include "core/wire/order_change.h"
+#include "core/base/printed.h"
 
-namespace zelto::models {
+namespace zelto::wire {
 namespace {
 
-using vocab::FutOptMarketType;
-using vocab::FutOptPriceType;
-using vocab::PriceType;
+using wire::FutOptMarketType;
+using wire::FutOptPriceType;
+using wire::PriceType;
 
 TEST(OrderChange, FutOptPriceCheck) {
   using P = FutOptPriceType;
@@ -73,18 +73,18 @@ TEST(OrderChange, FutOptPriceCheck) {
 }
 
 TEST(OrderChange, OneLineDisplay) {
-  EXPECT_EQ(wire::printed(wire::ModifyPrice{"s\"1", "o", "d", "1", PriceType::Market, "2881", "10",
+  EXPECT_EQ(base::printed(wire::ModifyPrice{"s\"1", "o", "d", "1", PriceType::Market, "2881", "10",
                                             PriceType::Limit}),
             R"(ModifyPrice { txse: "s\"1", order_no: "o", date: "d", asty: "1", price_type: Market, stock_no: "2881", new_price: Some("10"), new_price_type: Some(Limit) })");
-  EXPECT_EQ(wire::printed(wire::FutOptModifyPrice{"s", "o", "d", "1", FutOptMarketType::FutureNight,
+  EXPECT_EQ(base::printed(wire::FutOptModifyPrice{"s", "o", "d", "1", FutOptMarketType::FutureNight,
                                             FutOptPriceType::Limit, "TXF", std::nullopt,
                                             std::nullopt}),
             R"(FutOptModifyPrice { txse: "s", order_no: "o", date: "d", asty: "1", market_type: FutureNight, price_type: Limit, stock_no: "TXF", new_price: None, new_price_type: None })");
-  EXPECT_EQ(wire::printed(wire::ModifyQuantity::make("s", "o", "d", vocab::MarketType::Common, "2881", 1000)),
+  EXPECT_EQ(base::printed(wire::ModifyQuantity::make("s", "o", "d", wire::MarketType::Common, "2881", 1000)),
             R"(ModifyQuantity { txse: "s", order_no: "o", date: "d", asty: "1", market_type: Common, stock_no: "2881", new_quantity: 1000 })");
-  EXPECT_EQ(wire::printed(wire::FutOptModifyLot::make("s", "o", "d", FutOptMarketType::Option, "TXO", -1)),
+  EXPECT_EQ(base::printed(wire::FutOptModifyLot::make("s", "o", "d", FutOptMarketType::Option, "TXO", -1)),
             R"(FutOptModifyLot { txse: "s", order_no: "o", date: "d", asty: "1", market_type: Option, symbol: "TXO", new_quantity: -1 })");
 }
 
 }  // namespace
-}  // namespace zelto::models
+}  // namespace zelto::wire

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/connector/request_signer.h"
-#include "core/vocab/order.h"
-#include "core/vocab/printed.h"
+#include "core/session/request_signer.h"
+#include "core/wire/order.h"
+#include "core/wire/order_printed.h"
 #include "core/wire/futopt_payloads.h"
 #include "core/wire/login_payloads.h"
 #include "core/wire/payload.h"
@@ -22,9 +22,8 @@
 namespace zelto::wire {
 namespace {
 
-using models::auth::Account;
-using models::auth::AccountInner;
-using namespace vocab;
+using base::pretty;
+using base::printed;
 using std::chrono::seconds;
 using std::nullopt;
 
@@ -94,9 +93,9 @@ TEST(PayloadEnvelope, UnblockedLimitOrderListsItsKeysInByteOrder) {
             R"("sbdm":"0","sett":"1234567","symb":"2330","txcn":"0","txpr":"580","txpt":"0",)"
             R"("txsh":1000,"txtr":"0"})");
   // The signer reads the same map in the same order.
-  EXPECT_EQ(connector::signing_texts(*payload).keys,
+  EXPECT_EQ(session::signing_texts(*payload).keys,
             "_asyn,_json,_oxtp,comp,domn,lino,losh,sbdm,sett,symb,txcn,txpr,txpt,txsh,txtr");
-  EXPECT_EQ(connector::signing_texts(*payload).values,
+  EXPECT_EQ(session::signing_texts(*payload).values,
             "2,1,0,6460,1,0,1,0,1234567,2330,0,580,0,1000,0");
 }
 
@@ -635,7 +634,7 @@ TEST(PayloadPrinted, LoginRequestsKeepTheirSecretsOut) {
   EXPECT_EQ(pretty(dma).find("s3cret"), std::string::npos);
   EXPECT_EQ(printed(AuthEncrypt{}), "AuthEncrypt { code: \"VARNU\", is_json: 1 }");
   const auto p2 = AuthenticatePhase2::make("A1", "A1", "c2lnbmF0dXJl", "99");
-  EXPECT_EQ(vocab::printed(p2).find("c2lnbmF0dXJl"), std::string::npos);
+  EXPECT_EQ(base::printed(p2).find("c2lnbmF0dXJl"), std::string::npos);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "core/util/base64.h"
+#include "core/base/base64.h"
 
 namespace zelto::testing {
 
@@ -50,7 +50,7 @@ class Pkcs12Fixtures {
 // public key of the PEM certificate at `cert_path`.
 inline bool signature_verifies(const std::string& cert_path, const std::string& text,
                                const std::string& signature_b64) {
-  auto sig = util::base64_decode(signature_b64);
+  auto sig = base::base64_decode(signature_b64);
   if (!sig) return false;
   std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(cert_path.c_str(), "r"), std::fclose);
   if (!f) return false;

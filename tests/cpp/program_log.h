@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/util/base64.h"
+#include "core/base/base64.h"
 
 namespace zelto::testing {
 
@@ -18,7 +18,7 @@ inline std::vector<std::string> decoded_log_lines(const std::filesystem::path& f
   std::vector<std::string> out;
   std::ifstream in(file, std::ios::binary);
   for (std::string line; std::getline(in, line);) {
-    auto decoded = util::base64_decode(line);
+    auto decoded = base::base64_decode(line);
     if (!decoded) ADD_FAILURE() << "a program log line is not Base64: " << line;
     out.push_back(decoded ? std::move(*decoded) : line);
   }

@@ -1,13 +1,13 @@
-#include "core/rpc/request_frame.h"
+#include "core/protocol/request_frame.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "core/connector/request_signer.h"
+#include "core/session/request_signer.h"
 #include "pkcs12_fixtures.h"
 
-namespace zelto::rpc {
+namespace zelto::protocol {
 namespace {
 
 using nlohmann::json;
@@ -55,11 +55,11 @@ TEST(RequestFrame, HeaderThenPayloadWithNothingBetween) {
 TEST(RequestFrame, SignedPayloadCoversOnlyThePayload) {
   const auto& fx = testing::Pkcs12Fixtures::get();
   ASSERT_TRUE(fx.ok());
-  auto id = cert::load_signing_identity(fx.path("modern.p12"), testing::kPassword,
+  auto id = session::load_signing_identity(fx.path("modern.p12"), testing::kPassword,
                                         testing::kPersonalId);
   ASSERT_TRUE(id);
   json payload = json::parse(R"({"comp":"6460","_json":0,"bsfg":"B"})");
-  connector::sign_request(*id, payload);
+  session::sign_request(*id, payload);
   const std::string frame = compose_frame(build_header("SetXBFTXOrd", "1", "ICPXBF"), payload);
   const std::string sig = payload["_sign"];
   EXPECT_EQ(frame, R"({"_intf":"ICPXBF","_oprn":"SetXBFTXOrd","_requestID":"1"})"
@@ -92,4 +92,4 @@ TEST(RequestFrame, InvalidUtf8IsReplacedNotThrown) {
 }
 
 }  // namespace
-}  // namespace zelto::rpc
+}  // namespace zelto::protocol

@@ -1,10 +1,10 @@
-#include "core/connector/request_signer.h"
+#include "core/session/request_signer.h"
 
 #include <gtest/gtest.h>
 
 #include "pkcs12_fixtures.h"
 
-namespace zelto::connector {
+namespace zelto::session {
 namespace {
 
 using nlohmann::json;
@@ -50,7 +50,7 @@ class RequestSigner : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(Pkcs12Fixtures::get().ok());
-    auto id = cert::load_signing_identity(Pkcs12Fixtures::get().path("serial_long.p12"),
+    auto id = session::load_signing_identity(Pkcs12Fixtures::get().path("serial_long.p12"),
                                           testing::kPassword, testing::kPersonalId);
     ASSERT_TRUE(id) << id.error().display();
     identity = *id;
@@ -59,7 +59,7 @@ class RequestSigner : public ::testing::Test {
     return testing::signature_verifies(Pkcs12Fixtures::get().path("user.crt"), text,
                                        signed_payload["_sign"].get<std::string>());
   }
-  cert::IdentityRef identity;
+  session::IdentityRef identity;
 };
 
 TEST_F(RequestSigner, AddsSerialKeysAndAVerifiableSignature) {
@@ -106,4 +106,4 @@ TEST(RequestSignerWithoutIdentity, LeavesThePayloadUnchanged) {
 }
 
 }  // namespace
-}  // namespace zelto::connector
+}  // namespace zelto::session

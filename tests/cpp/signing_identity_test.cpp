@@ -1,4 +1,4 @@
-#include "core/cert/signing_identity.h"
+#include "core/session/signing_identity.h"
 
 #include <gtest/gtest.h>
 #include <openssl/pem.h>
@@ -10,10 +10,10 @@
 
 #include "pkcs12_fixtures.h"
 
-namespace zelto::cert {
+namespace zelto::session {
 namespace {
 
-using connector::CertError;
+using base::CertError;
 using testing::kPassword;
 using testing::kPersonalId;
 using testing::Pkcs12Fixtures;
@@ -26,10 +26,10 @@ class SigningIdentityTest : public ::testing::Test {
                    const std::string& id = kPersonalId) {
     return load_signing_identity(fx().path(name), password, id);
   }
-  static CertError::Kind error_of(const util::Expected<IdentityRef, connector::SdkError>& r) {
+  static CertError::Kind error_of(const base::Expected<IdentityRef, base::SdkError>& r) {
     EXPECT_FALSE(r);
     if (r) return CertError::Kind::CertFileOpenFail;
-    EXPECT_EQ(r.error().kind, connector::SdkError::Kind::CertError);
+    EXPECT_EQ(r.error().kind, base::SdkError::Kind::CertError);
     return std::get<CertError>(r.error().detail).kind;
   }
 };
@@ -208,4 +208,4 @@ TEST_F(BuiltFiles, SafeThatCannotBeTakenApartIsKeyError) {
 }
 
 }  // namespace
-}  // namespace zelto::cert
+}  // namespace zelto::session

@@ -4,14 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "core/models/stock/modify.h"
-#include "core/ops/stock/query_dates.h"
+#include "core/wire/stock_modify.h"
+#include "core/trade/common/query_dates.h"
 
 namespace zelto {
 namespace {
 
-using vocab::MarketType;
-using vocab::PriceType;
+using wire::MarketType;
+using wire::PriceType;
 
 template <class R>
 std::string outcome(const R& r) {
@@ -56,7 +56,7 @@ TEST(ModifyPriceCheck, RulesInOrderWithTheirTexts) {
       {"x", PriceType::Limit, PriceType::Market, "MarketPrice cannot change to others"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(outcome(models::stock::check_modify_price(c.price, c.type, c.order)), c.text)
+    EXPECT_EQ(outcome(wire::check_modify_price(c.price, c.type, c.order)), c.text)
         << c.price.value_or("<none>");
   }
 }
@@ -85,14 +85,14 @@ TEST(ModifyQuantityCheck, MarketTypeRulesAndNegativeQuantities) {
       {MarketType::Common, -1000, "Quantity must >= 1, input is -1000"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(outcome(models::stock::check_modify_quantity(c.market, c.quantity)), c.text)
+    EXPECT_EQ(outcome(wire::check_modify_quantity(c.market, c.quantity)), c.text)
         << c.quantity;
   }
 }
 
 TEST(QueryDates, FormsRangeAndNormalisedTexts) {
-  using ops::parse_query_dates;
-  using ops::QueryDates;
+  using trade::parse_query_dates;
+  using trade::QueryDates;
   const std::string kFormat = "日期格式錯誤";
   const std::string kRange = "Maximum query period is 30 days. Please adjust the parameters.";
 
@@ -114,13 +114,13 @@ TEST(QueryDates, FormsRangeAndNormalisedTexts) {
   }
   // The start is read first, and a bad date wins over the range.
   EXPECT_EQ(outcome(parse_query_dates("bad", "20250105")), kFormat);
-  EXPECT_EQ(*ops::normalise_query_date("2024/2/29"), "20240229");
+  EXPECT_EQ(*trade::normalise_query_date("2024/2/29"), "20240229");
 }
 
 }  // namespace
 }  // namespace zelto
 
-namespace zelto::models::stock {
+namespace zelto::wire {
 namespace {
 
 OrderResult reported_order() {
@@ -184,4 +184,4 @@ TEST(OrderChangeBuilders, CopyTheOrderAndRefuseWithoutSymbolOrPriceType) {
 }
 
 }  // namespace
-}  // namespace zelto::models::stock
+}  // namespace zelto::wire

@@ -12,24 +12,18 @@
 #include "core/json/json.h"
 #include "core/log/log.h"
 #include "core/log/setup.h"
-#include "core/models/reply.h"
-#include "core/models/stock/filled.h"
-#include "core/models/stock/order_result.h"
-#include "core/models/utils.h"
-#include "core/wire/printed.h"
+#include "core/wire/reply.h"
+#include "core/wire/stock_filled.h"
+#include "core/wire/stock_order_result.h"
+#include "core/wire/field_readers.h"
+#include "core/base/printed.h"
 #include "tests/cpp/program_log.h"
 
-namespace zelto::models {
+namespace zelto::wire {
 namespace {
 
 namespace fs = std::filesystem;
 using json::Value;
-using stock::FilledData;
-using stock::OrderDetail;
-using stock::OrderResult;
-using stock::OrderResultHidden;
-using stock::read_order_result;
-using stock::read_order_results;
 
 Value J(std::string_view text) {
   auto v = json::parse(text);
@@ -82,9 +76,9 @@ std::string outcome(const json::ReadResult<T>& r) {
   if (!r) return "error: " + r.error().text;
   if constexpr (requires { r->has_value(); }) {
     if (!r->has_value()) return "None";
-    return std::string(vocab::log_text(**r));
+    return std::string(wire::log_text(**r));
   } else {
-    return std::string(vocab::log_text(*r));
+    return std::string(wire::log_text(*r));
   }
 }
 
@@ -334,17 +328,17 @@ OrderResult expected_order() {
   r.order_no = "x0001";
   r.asset_type = 1;
   r.market = "TAIEX";
-  r.market_type = vocab::MarketType::Common;
+  r.market_type = wire::MarketType::Common;
   r.stock_no = "2881";
-  r.buy_sell = vocab::BSAction::Buy;
-  r.price_type = vocab::PriceType::Limit;
+  r.buy_sell = wire::BSAction::Buy;
+  r.price_type = wire::PriceType::Limit;
   r.price = 25.5;
   r.quantity = 3000;
-  r.time_in_force = vocab::TimeInForce::ROD;
-  r.order_type = vocab::OrderType::Stock;
+  r.time_in_force = wire::TimeInForce::ROD;
+  r.order_type = wire::OrderType::Stock;
   r.is_pre_order = false;
   r.status = 4;
-  r.after_price_type = vocab::PriceType::Limit;
+  r.after_price_type = wire::PriceType::Limit;
   r.after_price = 25.0;
   r.unit = 1000;
   r.after_qty = 2000;
@@ -367,7 +361,7 @@ TEST(StockOrderRecord, ObjectAndArrayFormsGiveTheSameResult) {
   auto from_array = OrderResult::deserialize(J(kOrderArray));
   ASSERT_TRUE(from_array) << from_array.error().text;
   EXPECT_EQ(*from_array, expected_order());
-  EXPECT_EQ(wire::pretty(*from_object), kOrderPretty);
+  EXPECT_EQ(base::pretty(*from_object), kOrderPretty);
 }
 
 TEST(StockOrderRecord, RequiredKeysAloneAndAMinimalArray) {
@@ -455,11 +449,11 @@ TEST(StockOrderRecord, UnknownCodesGiveVariantsAndLogLines) {
       R"({"domn": 1, "lino": 0, "sess": 0, "date": "d", "txse": "s", "comp": 1, "sett": "a",
           "losh": 3, "txpt": 15, "txtr": 5, "txcn": 7, "ttpt": 99})"));
   ASSERT_TRUE(r) << r.error().text;
-  EXPECT_EQ(r->buy_sell, vocab::BSAction::UnSupported);
-  EXPECT_EQ(r->price_type, vocab::PriceType::UnSupported);
-  EXPECT_EQ(r->order_type, vocab::OrderType::UnSupported);
-  EXPECT_EQ(r->time_in_force, vocab::TimeInForce::UnDefined);
-  EXPECT_EQ(r->after_price_type, vocab::PriceType::UnDefined);
+  EXPECT_EQ(r->buy_sell, wire::BSAction::UnSupported);
+  EXPECT_EQ(r->price_type, wire::PriceType::UnSupported);
+  EXPECT_EQ(r->order_type, wire::OrderType::UnSupported);
+  EXPECT_EQ(r->time_in_force, wire::TimeInForce::UnDefined);
+  EXPECT_EQ(r->after_price_type, wire::PriceType::UnDefined);
   // Keys are visited in byte order: losh, ttpt, txcn, txpt, txtr.
   const std::string u(kUtils);
   EXPECT_EQ(logs.take(), (std::vector<std::string>{
@@ -472,7 +466,7 @@ TEST(StockOrderRecord, UnknownCodesGiveVariantsAndLogLines) {
 
 TEST(StockOrderConversion, MarketTypeRule) {
   LogCapture logs;
-  using vocab::MarketType;
+  using wire::MarketType;
   using O = std::optional<std::int32_t>;
   const std::string U = std::string(kOrderResult) + "unsupported MarketType. ";
   const std::string D = std::string(kOrderResult) + "undefined MarketType. ";
@@ -515,7 +509,7 @@ TEST(StockOrderConversion, MarketTypeRule) {
     const std::string label = std::to_string(c.domn) + "/" + std::to_string(c.lino.value_or(-1)) +
                               "/" + std::to_string(c.sess.value_or(-1)) + "/" +
                               c.mark.value_or("-");
-    EXPECT_EQ(stock::market_type_of(c.domn, c.lino, c.sess, c.mark), c.type) << label;
+    EXPECT_EQ(market_type_of(c.domn, c.lino, c.sess, c.mark), c.type) << label;
     const auto lines = logs.take();
     if (c.log.empty()) {
       EXPECT_TRUE(lines.empty()) << label;
@@ -596,22 +590,22 @@ TEST(StockOrderHistory, WrapperFormsAndLenience) {
     EXPECT_EQ(r->details, c.details) << c.history;
   }
   // The readers themselves report what the order record drops.
-  EXPECT_EQ(json::read<stock::Wrapper>(J("[]")).error().text,
+  EXPECT_EQ(json::read<Wrapper>(J("[]")).error().text,
             "invalid length 0, expected struct Wrapper with 1 element");
-  EXPECT_EQ(json::read<stock::Wrapper>(J("\"x\"")).error().text,
+  EXPECT_EQ(json::read<Wrapper>(J("\"x\"")).error().text,
             "invalid type: string \"x\", expected struct Wrapper");
-  EXPECT_EQ(json::read<stock::Wrapper>(J("[[], 1]")).error().text,
+  EXPECT_EQ(json::read<Wrapper>(J("[[], 1]")).error().text,
             "invalid length 2, expected fewer elements in array");
-  EXPECT_EQ(json::read<stock::Wrapper>(J(R"({"XBFTXSTTS": {}})")).error().text,
+  EXPECT_EQ(json::read<Wrapper>(J(R"({"XBFTXSTTS": {}})")).error().text,
             "invalid type: map, expected a sequence");
-  EXPECT_EQ(json::read<stock::OrderDetailHidden>(J(R"({"ttov": 1})")).error().text,
+  EXPECT_EQ(json::read<OrderDetailHidden>(J(R"({"ttov": 1})")).error().text,
             "missing field `tttm`");
-  EXPECT_EQ(json::read<stock::OrderDetailHidden>(J("[1, \"t\", 1, 1, 1.0, 1.0, 1]")).error().text,
+  EXPECT_EQ(json::read<OrderDetailHidden>(J("[1, \"t\", 1, 1, 1.0, 1.0, 1]")).error().text,
             "invalid length 7, expected struct OrderDetailHidden with 8 elements");
   EXPECT_EQ(
-      json::read<stock::OrderDetailHidden>(J("[1, \"t\", 1, 1, 1.0, 1.0, 1, null, 0]")).error().text,
+      json::read<OrderDetailHidden>(J("[1, \"t\", 1, 1, 1.0, 1.0, 1, null, 0]")).error().text,
       "invalid length 9, expected fewer elements in array");
-  auto d = json::read<stock::OrderDetailHidden>(J(R"({"tttm": "t", "ttor": 25, "ttov": -1})"));
+  auto d = json::read<OrderDetailHidden>(J(R"({"tttm": "t", "ttor": 25, "ttov": -1})"));
   ASSERT_TRUE(d);
   EXPECT_EQ(d->ttor, 25.0);
   EXPECT_EQ(d->ttov, -1);
@@ -619,9 +613,9 @@ TEST(StockOrderHistory, WrapperFormsAndLenience) {
 
 TEST(StockOrderHistory, DetailPricesForFunctionType50) {
   auto detail = [](std::string_view text) {
-    auto h = json::read<stock::OrderDetailHidden>(J(text));
+    auto h = json::read<OrderDetailHidden>(J(text));
     EXPECT_TRUE(h) << text;
-    return OrderDetail::from_hidden(h ? *h : stock::OrderDetailHidden{});
+    return OrderDetail::from_hidden(h ? *h : OrderDetailHidden{});
   };
   using D = std::optional<double>;
   struct Case {
@@ -684,11 +678,11 @@ TEST(StockOrderReplies, SingleAndListReplies) {
 TEST(StockOrderPrinted, OptionalValuesFloatsAndDetails) {
   OrderResult r;
   r.date = "2023/10/16";
-  r.market_type = vocab::MarketType::Common;
-  r.buy_sell = vocab::BSAction::Sell;
+  r.market_type = wire::MarketType::Common;
+  r.buy_sell = wire::BSAction::Sell;
   r.price = 12.0;
   r.details = std::vector<OrderDetail>{};
-  const std::string pretty = wire::pretty(r);
+  const std::string pretty = base::pretty(r);
   for (std::string_view line : {"    price: 12,\n", "    quantity: None,\n", "    buy_sell: Sell,\n",
                                 "    details: [],\n", "    function_type: None,\n",
                                 "    is_pre_order: false,\n", "    last_time: \"\",\n"}) {
@@ -696,14 +690,14 @@ TEST(StockOrderPrinted, OptionalValuesFloatsAndDetails) {
   }
   r.price = 12.5;
   r.buy_sell.reset();
-  EXPECT_NE(wire::pretty(r).find("    price: 12.5,\n    quantity: None,\n"), std::string::npos);
-  EXPECT_NE(wire::pretty(r).find("    buy_sell: None,\n"), std::string::npos);
+  EXPECT_NE(base::pretty(r).find("    price: 12.5,\n    quantity: None,\n"), std::string::npos);
+  EXPECT_NE(base::pretty(r).find("    buy_sell: None,\n"), std::string::npos);
 
   // The one-line form keeps the detail list in its multi-line layout.
   auto full = OrderResult::deserialize(J(kOrderObject));
   ASSERT_TRUE(full);
   full->details->push_back(full->details->front());
-  const std::string line = wire::printed(*full);
+  const std::string line = base::printed(*full);
   EXPECT_EQ(line.rfind("OrderResult { function_type: 15, date: \"2023/10/16\", ", 0), 0u) << line;
   const std::string detail =
       "    OrderDetail {\n        function_type: 10,\n        modified_time: \"10:00:01\",\n"
@@ -741,8 +735,8 @@ constexpr std::string_view kFillPretty = R"(FilledData {
 })";
 
 FilledData expected_fill() {
-  return FilledData{"20231016",  "6460", "0123456",      "x0001", "2881",       vocab::BSAction::Buy,
-                    vocab::OrderType::Stock, std::nullopt, "00000001", 35.5, 1000, 35.5,
+  return FilledData{"20231016",  "6460", "0123456",      "x0001", "2881",       wire::BSAction::Buy,
+                    wire::OrderType::Stock, std::nullopt, "00000001", 35.5, 1000, 35.5,
                     "10:00:00.000", std::nullopt};
 }
 
@@ -753,7 +747,7 @@ TEST(StockFills, ObjectAndArrayForms) {
   auto a = FilledData::deserialize(J(kFillArray));
   ASSERT_TRUE(a) << a.error().text;
   EXPECT_EQ(*a, expected_fill());
-  EXPECT_EQ(wire::pretty(*o), kFillPretty);
+  EXPECT_EQ(base::pretty(*o), kFillPretty);
 
   auto f = FilledData::deserialize(J(
       R"({"date": "d", "comp": 12.5, "sett": "a", "comm": "c", "symb": "s", "losh": 3, "txtr": 7,
@@ -761,10 +755,10 @@ TEST(StockFills, ObjectAndArrayForms) {
           "clor": ""})"));
   ASSERT_TRUE(f) << f.error().text;
   EXPECT_EQ(f->branch_no, "12.5");
-  EXPECT_EQ(f->buy_sell, vocab::BSAction::UnSupported);
-  EXPECT_EQ(f->order_type, vocab::OrderType::UnDefined);
+  EXPECT_EQ(f->buy_sell, wire::BSAction::UnSupported);
+  EXPECT_EQ(f->order_type, wire::OrderType::UnDefined);
   EXPECT_EQ(f->filled_qty, 3000000000);
-  const std::string p = wire::pretty(*f);
+  const std::string p = base::pretty(*f);
   for (std::string_view line : {"    filled_avg_price: 100.0,\n", "    filled_price: 1e16,\n",
                                 "    user_def: \"\",\n", "    seq_no: \"q\",\n",
                                 "    buy_sell: UnSupported,\n"}) {
@@ -844,7 +838,7 @@ TEST(StockFills, HistoryReply) {
        "請洽所屬營業員"},
   };
   for (const auto& c : cases) {
-    auto r = stock::read_filled_history(J(c.reply));
+    auto r = read_filled_history(J(c.reply));
     if (c.error.empty()) {
       ASSERT_TRUE(r) << c.reply << ": " << r.error().display();
       EXPECT_EQ(r->size(), c.count) << c.reply;
@@ -878,24 +872,24 @@ TEST(ReplyPointer, FindsMembersAndIndexesOnly) {
 TEST(ReplyCollector, FilterConversionAndFirstFailure) {
   const Value list = J(R"([{"tttm": "a"}, {"tttm": "skip", "ttst": 3}, [1, "b"], {"tttm": "c"}])");
   auto keep = [](const Value& v) { return !(v.is_object() && v.contains("ttst")); };
-  auto r = collect_reply_records<stock::OrderDetailHidden, std::string>(
-      Value(list.begin(), list.begin() + 2), connector::SdkError::Kind::OtherError, keep,
-      [](stock::OrderDetailHidden&& h) { return h.tttm; });
+  auto r = collect_reply_records<OrderDetailHidden, std::string>(
+      Value(list.begin(), list.begin() + 2), base::SdkError::Kind::OtherError, keep,
+      [](OrderDetailHidden&& h) { return h.tttm; });
   ASSERT_TRUE(r) << r.error().display();
   EXPECT_EQ(*r, std::vector<std::string>{"a"});
-  auto bad = collect_reply_records<stock::OrderDetailHidden>(list,
-                                                             connector::SdkError::Kind::OtherError);
+  auto bad = collect_reply_records<OrderDetailHidden>(list,
+                                                             base::SdkError::Kind::OtherError);
   ASSERT_FALSE(bad);
   EXPECT_EQ(bad.error().display(), "invalid length 2, expected struct OrderDetailHidden with 8 elements");
-  auto null_element = collect_reply_records<stock::OrderDetailHidden>(
-      J("[null]"), connector::SdkError::Kind::ResponseParseError);
+  auto null_element = collect_reply_records<OrderDetailHidden>(
+      J("[null]"), base::SdkError::Kind::ResponseParseError);
   EXPECT_EQ(null_element.error().display(),
             "回傳格式解析失敗, 原因 invalid type: null, expected struct OrderDetailHidden 請洽所屬營業員");
-  auto none = collect_reply_records<stock::OrderDetailHidden>(J("[]"),
-                                                              connector::SdkError::Kind::OtherError);
+  auto none = collect_reply_records<OrderDetailHidden>(J("[]"),
+                                                              base::SdkError::Kind::OtherError);
   ASSERT_TRUE(none);
   EXPECT_TRUE(none->empty());
 }
 
 }  // namespace
-}  // namespace zelto::models
+}  // namespace zelto::wire

@@ -1,4 +1,4 @@
-#include "core/util/thread_census.h"
+#include "core/base/thread_census.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <future>
 #include <thread>
 
-namespace zelto::util {
+namespace zelto::base {
 namespace {
 
 using namespace std::chrono_literals;
@@ -25,4 +25,4 @@ TEST(ThreadCensus, AThreadCountsFromItsMarkUntilItsCallableIsGone) {
 }
 
 }  // namespace
-}  // namespace zelto::util
+}  // namespace zelto::base

@@ -1,4 +1,4 @@
-#include "core/transport/waiting_call_registry.h"
+#include "core/session/waiting_call_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +12,18 @@
 #include "core/log/setup.h"
 #include "tests/cpp/program_log.h"
 
-namespace zelto::transport {
+namespace zelto::session {
 namespace {
 
 using namespace std::chrono_literals;
-using connector::TransportError;
+using base::TransportError;
 using nlohmann::json;
 
 constexpr WaitLimits kLong{1h};
 
 Raw reply(const std::string& id) { return Raw{json{{"_requestID", id}}}; }
 
-bool is_transport(const connector::Result<Raw>& r, TransportError e) {
+bool is_transport(const base::Result<Raw>& r, TransportError e) {
   return !r && r.error().get<TransportError>() && *r.error().get<TransportError>() == e;
 }
 
@@ -77,8 +77,8 @@ TEST(WaitingCallRegistry, ReplyForAGoneWaiterFailsOnceThenFindsNoEntry) {
 
 TEST(WaitingCallRegistry, AnErrorInPlaceOfTheReplyFollowsTheReplysRules) {
   WaitingCallRegistry registry;
-  const connector::Error failed(
-      connector::SdkError(connector::SdkError::Kind::ResponseProtocalError, "6"));
+  const base::Error failed(
+      base::SdkError(base::SdkError::Kind::ResponseProtocalError, "6"));
   auto rx = registry.register_call("6");
   ASSERT_TRUE(registry.dispatch_error("6", failed));
   auto r = wait_for_call_reply(kLong, rx);
@@ -205,4 +205,4 @@ TEST(WaitingCallRegistryLog, LinesOfRegisterUnknownReplyAndCancel) {
 }
 
 }  // namespace
-}  // namespace zelto::transport
+}  // namespace zelto::session

@@ -1,4 +1,4 @@
-#include "core/transport/websocket_connection.h"
+#include "core/net/websocket_connection.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "core/log/setup.h"
-#include "core/util/lossy_utf8.h"
+#include "core/base/lossy_utf8.h"
 #include "tests/cpp/fake_broker_process.h"
 #include "tests/cpp/program_log.h"
 
-namespace zelto::transport {
+namespace zelto::net {
 namespace {
 
 using namespace std::chrono_literals;
@@ -56,7 +56,7 @@ TEST(LossyUtf8, ReplacesEachMaximalIllFormedSubpart) {
       {"end\xE6\x96", with_fffd("end?")},          // cut at the end of the message
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(util::lossy_utf8(c.bytes), c.text) << c.bytes;
+    EXPECT_EQ(base::lossy_utf8(c.bytes), c.text) << c.bytes;
   }
 }
 
@@ -64,12 +64,12 @@ TEST(WebSocketConnect, UnusableUrlsFailWithoutStartingAnything) {
   const std::string urls[] = {"not a url", "http://localhost/TASP/XCPXWS", "wss:///TASP/XCPXWS",
                               "ws://localhost:99999/", "ws://127.0.0.1:1/TASP/XCPXWS"};
   for (const auto& url : urls) {
-    auto [tx, rx] = util::make_channel<TransportMessage>();
+    auto [tx, rx] = base::make_channel<TransportMessage>();
     auto conn = WebSocketConnection::connect(url, std::nullopt, std::move(tx));
     ASSERT_FALSE(conn) << url;
     EXPECT_FALSE(conn.error().display().empty()) << url;
     std::optional<TransportMessage> msg;
-    EXPECT_EQ(rx.try_recv(msg), util::RecvStatus::Disconnected) << url;
+    EXPECT_EQ(rx.try_recv(msg), base::RecvStatus::Disconnected) << url;
   }
 }
 
@@ -94,7 +94,7 @@ class WebSocketConnectionTest : public ::testing::Test {
   };
 
   Open open(const std::string& url, HeartbeatTiming timing = {}) {
-    auto [tx, rx] = util::make_channel<TransportMessage>();
+    auto [tx, rx] = base::make_channel<TransportMessage>();
     auto conn = WebSocketConnection::connect(url, std::nullopt, std::move(tx), timing);
     EXPECT_TRUE(conn) << (conn ? "" : conn.error().display());
     if (!conn) return {nullptr, std::move(rx)};
@@ -116,10 +116,10 @@ std::optional<TransportMessage> next(TransportReceiver& rx, std::chrono::millise
 // still queued are passed over).
 bool ended(TransportReceiver& rx, std::chrono::milliseconds wait = 10s) {
   std::optional<TransportMessage> msg;
-  util::RecvStatus status;
-  while ((status = rx.recv_for(wait, msg)) == util::RecvStatus::Item) {
+  base::RecvStatus status;
+  while ((status = rx.recv_for(wait, msg)) == base::RecvStatus::Item) {
   }
-  return status == util::RecvStatus::Disconnected;
+  return status == base::RecvStatus::Disconnected;
 }
 
 // Our own close, then the end of both the read loop and the heartbeat.
@@ -190,7 +190,7 @@ TEST_F(WebSocketConnectionTest, VerifiesTheCertificateChainAndTheHostName) {
   };
   for (const auto& c : cases) {
     if (!c.trusted_ca) setenv("SSL_CERT_FILE", "/dev/null", 1);
-    auto [tx, rx] = util::make_channel<TransportMessage>();
+    auto [tx, rx] = base::make_channel<TransportMessage>();
     auto conn = WebSocketConnection::connect(url_for(c.host), std::nullopt, std::move(tx));
     setenv("SSL_CERT_FILE", broker_->ca().c_str(), 1);
     if (!c.failure) {
@@ -203,7 +203,7 @@ TEST_F(WebSocketConnectionTest, VerifiesTheCertificateChainAndTheHostName) {
     EXPECT_NE(conn.error().display().find(c.failure), std::string::npos)
         << c.host << ": " << conn.error().display();
     std::optional<TransportMessage> msg;
-    EXPECT_EQ(rx.try_recv(msg), util::RecvStatus::Disconnected);
+    EXPECT_EQ(rx.try_recv(msg), base::RecvStatus::Disconnected);
   }
 }
 
@@ -223,7 +223,7 @@ TEST_F(WebSocketConnectionTest, FollowsUpTo254RedirectsAndRefusesOneMore) {
     conn->shutdown();
     EXPECT_TRUE(ended(rx));
   }
-  auto [tx, rx] = util::make_channel<TransportMessage>();
+  auto [tx, rx] = base::make_channel<TransportMessage>();
   auto conn =
       WebSocketConnection::connect(url_for("localhost", "/r0"), std::nullopt, std::move(tx));
   ASSERT_FALSE(conn);
@@ -243,13 +243,13 @@ TEST_F(WebSocketConnectionTest, PlainWsWorksButARedirectFromWssToWsIsRefused) {
     EXPECT_TRUE(ended(rx));
   }
   ASSERT_FALSE(cmd({{"cmd", "redirect"}, {"path", "/down"}, {"to", plain_url}}).contains("error"));
-  auto [tx, rx] = util::make_channel<TransportMessage>();
+  auto [tx, rx] = base::make_channel<TransportMessage>();
   auto conn =
       WebSocketConnection::connect(url_for("localhost", "/down"), std::nullopt, std::move(tx));
   ASSERT_FALSE(conn);
   EXPECT_NE(conn.error().display().find("wss to ws"), std::string::npos) << conn.error().display();
   std::optional<TransportMessage> msg;
-  EXPECT_EQ(rx.try_recv(msg), util::RecvStatus::Disconnected);
+  EXPECT_EQ(rx.try_recv(msg), base::RecvStatus::Disconnected);
 }
 
 TEST_F(WebSocketConnectionTest, ServerCloseAndResetEndTheReadLoopWithShutdown) {
@@ -335,7 +335,7 @@ TEST_F(WebSocketConnectionTest, WithheldPongsGivePongMissedTwiceThenShutdown) {
   }
   // The heartbeat has ended; the read loop goes on until we close.
   std::optional<TransportMessage> msg;
-  EXPECT_EQ(rx.recv_for(1s, msg), util::RecvStatus::Timeout);
+  EXPECT_EQ(rx.recv_for(1s, msg), base::RecvStatus::Timeout);
   conn->shutdown();
   msg = next(rx);
   ASSERT_TRUE(msg);
@@ -348,7 +348,7 @@ TEST_F(WebSocketConnectionTest, PongsInTimeKeepTheHeartbeatSilentAndResetAMiss) 
   auto [conn, rx] = open(broker_->url(), timing);
   ASSERT_TRUE(conn);
   std::optional<TransportMessage> msg;
-  EXPECT_EQ(rx.recv_for(2500ms, msg), util::RecvStatus::Timeout);
+  EXPECT_EQ(rx.recv_for(2500ms, msg), base::RecvStatus::Timeout);
   const auto counts = cmd({{"cmd", "connections"}});
   EXPECT_GE(counts.value("pings", 0), 2) << counts.dump();
 
@@ -358,7 +358,7 @@ TEST_F(WebSocketConnectionTest, PongsInTimeKeepTheHeartbeatSilentAndResetAMiss) 
   EXPECT_EQ(msg->kind, Kind::PongMissed);
   // The next ping is 900 ms away: answered, it clears the miss.
   ASSERT_FALSE(cmd({{"cmd", "withhold_pongs"}, {"on", false}}).contains("error"));
-  EXPECT_EQ(rx.recv_for(4s, msg), util::RecvStatus::Timeout);
+  EXPECT_EQ(rx.recv_for(4s, msg), base::RecvStatus::Timeout);
 
   // A single later miss is again only a PongMissed.
   ASSERT_FALSE(cmd({{"cmd", "withhold_pongs"}, {"on", true}}).contains("error"));
@@ -366,7 +366,7 @@ TEST_F(WebSocketConnectionTest, PongsInTimeKeepTheHeartbeatSilentAndResetAMiss) 
   ASSERT_TRUE(msg);
   EXPECT_EQ(msg->kind, Kind::PongMissed);
   ASSERT_FALSE(cmd({{"cmd", "withhold_pongs"}, {"on", false}}).contains("error"));
-  EXPECT_EQ(rx.recv_for(2s, msg), util::RecvStatus::Timeout);
+  EXPECT_EQ(rx.recv_for(2s, msg), base::RecvStatus::Timeout);
   finish(*conn, rx);
 }
 
@@ -438,4 +438,4 @@ TEST_F(WebSocketConnectionTest, LogLinesOfConnectReadCloseAndShutdown) {
 }
 
 }  // namespace
-}  // namespace zelto::transport
+}  // namespace zelto::net

@@ -21,19 +21,19 @@
 #include <thread>
 #include <vector>
 
-#include "binding/callback.h"
-#include "binding/sdk_handle.h"
+#include "binding/runtime/callback_thread.h"
+#include "binding/api/sdk_handle.h"
 #include "binding/py/convert.h"
 #include "binding/py/module_builder.h"
-#include "core/connector/events.h"
+#include "core/session/events.h"
 #include "core/log/setup.h"
-#include "core/util/channel.h"
+#include "core/base/channel.h"
 
 namespace zelto::probe {
 namespace {
 
-using connector::EventKind;
-using TextEvent = connector::BasicSdkEvent<std::string, std::string, std::string, std::string>;
+using session::EventKind;
+using TextEvent = session::BasicSdkEvent<std::string, std::string, std::string, std::string>;
 
 struct TextToPy {
   PyObject* operator()(std::string&& s) const { return py::text_object(s); }
@@ -41,7 +41,7 @@ struct TextToPy {
 
 struct Harness {
   std::shared_ptr<binding::CallbackSlots> slots;
-  util::Sender<TextEvent> tx;
+  base::Sender<TextEvent> tx;
   binding::CallbackThread thread;
 };
 
@@ -131,7 +131,7 @@ py::ClassDescription describe_harness() {
 
 PyObject* callback_harness(PyObject*, PyObject*) {
   return py::guarded([&]() -> PyObject* {
-    auto [tx, rx] = util::make_channel<TextEvent>();
+    auto [tx, rx] = base::make_channel<TextEvent>();
     auto slots = std::make_shared<binding::CallbackSlots>();
     auto source =
         std::make_unique<binding::ChannelEventSource<TextEvent, TextToPy>>(std::move(rx));

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "binding/classes/api_objects.h"
-#include "binding/classes/enums.h"
-#include "binding/classes/futopt_order.h"
-#include "binding/classes/order.h"
+#include "binding/api/records.h"
+#include "binding/api/enums.h"
+#include "binding/api/futopt_order.h"
+#include "binding/api/order.h"
 #include "binding/py/convert.h"
 #include "binding/py/module_builder.h"
-#include "core/vocab/enums.h"
-#include "core/vocab/printed.h"
+#include "core/wire/enums.h"
+#include "core/wire/order_printed.h"
 
 namespace zelto::probe {
 namespace {
@@ -159,11 +159,11 @@ PyObject* orders(PyObject*, PyObject* args, PyObject* kwargs) {
 PyObject* vocab_tables(PyObject*, PyObject*) {
   py::Ref list = py::Ref::steal(PyList_New(0));
   if (!list) return nullptr;
-  for (const vocab::EnumInfo* e : vocab::all_enums()) {
+  for (const wire::EnumInfo* e : wire::all_enums()) {
     py::Ref variants = py::Ref::steal(PyList_New(0));
     if (!variants) return nullptr;
     for (std::size_t n = 0; n < e->size(); ++n) {
-      const vocab::VariantInfo& v = e->variants[n];
+      const wire::VariantInfo& v = e->variants[n];
       py::Ref item = py::Ref::steal(Py_BuildValue("(s#ns#)", v.name.data(),
                                                   static_cast<Py_ssize_t>(v.name.size()),
                                                   static_cast<Py_ssize_t>(n), v.display.data(),
@@ -183,7 +183,7 @@ const py::Signature core_order_sig{"core_order()", {"order"}, 1};
 PyObject* core_order(PyObject*, PyObject* args, PyObject* kwargs) {
   Order o;
   if (!py::extract_arguments(core_order_sig, args, kwargs, o)) return nullptr;
-  return py::to_py(vocab::printed(binding::into_core_order(std::move(o))));
+  return py::to_py(base::printed(binding::into_core_order(std::move(o))));
 }
 
 // log_forms(futopt_order, account): the one-line log forms of the copied records.
@@ -192,7 +192,7 @@ PyObject* log_forms(PyObject*, PyObject* args, PyObject* kwargs) {
   binding::FutOptOrder o;
   Account a;
   if (!py::extract_arguments(log_forms_sig, args, kwargs, o, a)) return nullptr;
-  return Py_BuildValue("(NN)", py::to_py(vocab::printed(o)), py::to_py(vocab::printed(a)));
+  return Py_BuildValue("(NN)", py::to_py(base::printed(o)), py::to_py(base::printed(a)));
 }
 
 // record(): a fresh Record.

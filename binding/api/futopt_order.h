@@ -1,0 +1,23 @@
+#pragma once
+// The futures/options order a script builds. Its object holds the core's
+// futures/options order record itself; the fourteen fields are readable
+// attributes, and `oxtp`, `date` and `market` are set by the constructor.
+#include <string>
+
+#include "binding/api/enums.h"
+#include "core/wire/futopt_order.h"
+
+namespace zelto::binding {
+
+using wire::FutOptOrder;
+
+extern py::ClassCell futopt_order_class;
+
+std::string futopt_order_text(const FutOptOrder& o);
+
+}  // namespace zelto::binding
+
+template <>
+struct zelto::py::PyClassOf<zelto::wire::FutOptOrder> {
+  static ClassCell& cell() { return zelto::binding::futopt_order_class; }
+};

@@ -1,0 +1,50 @@
+#pragma once
+// The objects every trading method hands back: `CustomReturnType` (the result
+// of a call) and `Account` (a login account, the first argument of every
+// trading and query method). Neither has a constructor or is added to the module.
+#include <optional>
+#include <string>
+
+#include "binding/py/convert.h"
+#include "core/wire/account.h"
+
+namespace zelto::binding {
+
+struct CustomReturnType {
+  bool is_success = false;
+  std::optional<std::string> message;
+  py::Ref data;  // a Python object; null stands for None
+
+  static CustomReturnType success(py::Ref data) { return {true, std::nullopt, std::move(data)}; }
+  static CustomReturnType failure(std::string message) {
+    return {false, std::move(message), py::Ref()};
+  }
+};
+
+// The login account is the core's account record.
+using wire::Account;
+
+extern py::ClassCell custom_return_type_class;
+extern py::ClassCell account_class;
+
+// A new `CustomReturnType` object taking the value over, or null with the
+// allocation error set (the value is then released).
+PyObject* new_result_object(CustomReturnType&& value);
+// The return step of a method: null (a pending Python error) passes through;
+// a value becomes a new object, and a failure to make it the internal failure.
+PyObject* wrap_result(std::optional<CustomReturnType>&& outcome);
+
+// The printed forms.
+std::string result_text(const CustomReturnType& r);  // needs the interpreter lock
+std::string account_text(const Account& a);
+
+}  // namespace zelto::binding
+
+template <>
+struct zelto::py::PyClassOf<zelto::binding::CustomReturnType> {
+  static ClassCell& cell() { return zelto::binding::custom_return_type_class; }
+};
+template <>
+struct zelto::py::PyClassOf<zelto::wire::Account> {
+  static ClassCell& cell() { return zelto::binding::account_class; }
+};

@@ -1,0 +1,49 @@
+#pragma once
+// The stock order records handed to Python: OrderResult (every attribute
+// writable), OrderDetail and FilledData (read-only), and the change requests
+// ModifyPrice and ModifyQuantity (every attribute writable). None has a
+// constructor or is added to the module; scripts get them from results and
+// may pass them back. OrderResult and FilledData print in the multi-line
+// form; the others keep the interpreter's default text.
+#include "binding/api/enums.h"
+#include "binding/py/convert.h"
+#include "core/wire/stock_payloads.h"
+#include "core/wire/stock_filled.h"
+#include "core/wire/stock_order_result.h"
+
+namespace zelto::binding {
+
+using wire::ModifyPrice;
+using wire::ModifyQuantity;
+using wire::FilledData;
+using wire::OrderDetail;
+using wire::OrderResult;
+
+extern py::ClassCell order_result_class;
+extern py::ClassCell order_detail_class;
+extern py::ClassCell filled_data_class;
+extern py::ClassCell modify_price_class;
+extern py::ClassCell modify_quantity_class;
+
+}  // namespace zelto::binding
+
+template <>
+struct zelto::py::PyClassOf<zelto::wire::OrderResult> {
+  static ClassCell& cell() { return zelto::binding::order_result_class; }
+};
+template <>
+struct zelto::py::PyClassOf<zelto::wire::OrderDetail> {
+  static ClassCell& cell() { return zelto::binding::order_detail_class; }
+};
+template <>
+struct zelto::py::PyClassOf<zelto::wire::FilledData> {
+  static ClassCell& cell() { return zelto::binding::filled_data_class; }
+};
+template <>
+struct zelto::py::PyClassOf<zelto::wire::ModifyPrice> {
+  static ClassCell& cell() { return zelto::binding::modify_price_class; }
+};
+template <>
+struct zelto::py::PyClassOf<zelto::wire::ModifyQuantity> {
+  static ClassCell& cell() { return zelto::binding::modify_quantity_class; }
+};

@@ -1,0 +1,335 @@
+#pragma once
+// Printed forms of records: the one-line form (log lines) and the pretty,
+// multi-line form (Python repr), both from one declaration per record.
+//
+// Declaring a record's form: a function `print_form` in the record's own
+// namespace (found by argument-dependent lookup) lists the printed name and
+// the fields in printing order, once:
+//
+//   struct AuthEncrypt { std::string code; std::int32_t is_json; };
+//   inline auto print_form(const AuthEncrypt& r) {
+//     return base::record_form("AuthEncrypt", base::member("code", r.code),
+//                              base::member("is_json", r.is_json));
+//   }
+//   base::printed(x)  ->  AuthEncrypt { code: "VARNU", is_json: 1 }
+//   base::pretty(x)   ->  AuthEncrypt {\n    code: "VARNU",\n    is_json: 1,\n}
+//
+// A record without fields: `return base::record_form("RecoverEvent");` prints
+// the name alone in both forms. A field left out of the list is not printed
+// (passwords). A member may also be a computed value: member("x", f(r)).
+//
+// How values print (one-line / pretty):
+//   text (std::string, string_view, const char*)  "..." escaped as in
+//                                                  base::append_debug_quoted
+//   integer                                        decimal digits
+//   bool                                           true / false
+//   double                                         base::float_debug_text
+//   enumeration E                                  log_text(e), found by ADL
+//                                                  (the bare variant name)
+//   std::optional<X>                               None / Some(x)
+//   std::vector<X>                                 [a, b] / one element a line
+//   record with print_form                         Name { f: v, ... }
+// Wrappers that change a value's form:
+//   base::bare(opt)        None, or the present value alone (no Some(...)):
+//                          a double as base::number_text (530, 0.5), a bool
+//                          as True / False, a list always in the multi-line
+//                          layout, anything else as usual
+//   base::multiline(list)  the list in the multi-line layout, even inside a
+//                          one-line form
+//   base::one_line(x)      x in the one-line form, even inside a pretty form
+//   base::raw(text)        the text as it is
+// A type that needs a form of its own defines, in its namespace,
+//   void print_custom(base::Printer& p, const T& v);
+// and writes with p.raw(...), p.text(...), p.value(...).
+//
+// Pretty layout: a record prints its name, " {", then one line per field:
+// indentation of the next level (four blanks a level), "name: ", the value's
+// pretty form and ","; then the current indentation and "}". Some( and
+// non-empty lists break the same way; a value spanning several lines carries
+// the deeper indentation on every following line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "core/base/debug_text.h"
+#include "core/base/number_text.h"
+#include "core/base/type_traits.h"
+
+namespace zelto::base {
+
+enum class Layout { Line, Pretty };
+
+template <class V>
+struct Member {
+  std::string_view name;
+  V value;  // a reference for lvalues, a value for temporaries
+};
+
+template <class V>
+Member<V> member(std::string_view name, V&& value) {
+  return Member<V>{name, std::forward<V>(value)};
+}
+
+template <class... M>
+struct RecordForm {
+  std::string_view name;
+  std::tuple<M...> members;
+};
+
+template <class... M>
+RecordForm<M...> record_form(std::string_view name, M... members) {
+  return RecordForm<M...>{name, std::tuple<M...>(std::move(members)...)};
+}
+
+template <class T>
+struct Bare {
+  const T& value;
+};
+template <class T>
+Bare<T> bare(const T& v) {
+  return Bare<T>{v};
+}
+
+template <class T>
+struct Multiline {
+  const T& value;
+};
+template <class T>
+Multiline<T> multiline(const T& v) {
+  return Multiline<T>{v};
+}
+
+template <class T>
+struct OneLine {
+  const T& value;
+};
+template <class T>
+OneLine<T> one_line(const T& v) {
+  return OneLine<T>{v};
+}
+
+struct Raw {
+  std::string_view text;
+};
+inline Raw raw(std::string_view t) { return Raw{t}; }
+
+class Printer;
+
+namespace detail {
+template <class T>
+struct is_record_form : std::false_type {};
+template <class... M>
+struct is_record_form<RecordForm<M...>> : std::true_type {};
+
+template <class T>
+concept HasPrintForm = requires(const T& v) { print_form(v); };
+template <class T>
+concept HasPrintCustom = requires(Printer& p, const T& v) { print_custom(p, v); };
+template <class T>
+concept HasLogText = requires(const T& v) { std::string_view(log_text(v)); };
+}  // namespace detail
+
+class Printer {
+ public:
+  Printer(std::string& out, Layout layout, int depth = 0)
+      : out_(out), layout_(layout), depth_(depth) {}
+
+  Layout layout() const { return layout_; }
+  bool pretty() const { return layout_ == Layout::Pretty; }
+  std::string& out() { return out_; }
+
+  void raw(std::string_view t) { out_ += t; }
+  void text(std::string_view t) { base::append_debug_quoted(out_, t); }
+
+  // Writes any printable value at the current position.
+  template <class T>
+  void value(const T& v);
+
+  // Runs `body` with another layout (nesting depth kept).
+  template <class F>
+  void with_layout(Layout layout, F&& body) {
+    const Layout saved = layout_;
+    layout_ = layout;
+    body();
+    layout_ = saved;
+  }
+
+  template <class... M>
+  void record(const RecordForm<M...>& form) {
+    out_ += form.name;
+    if constexpr (sizeof...(M) > 0) {
+      if (pretty()) {
+        out_ += " {\n";
+        ++depth_;
+        std::apply([&](const auto&... m) { (pretty_member(m), ...); }, form.members);
+        --depth_;
+        indent();
+        out_ += '}';
+      } else {
+        out_ += " { ";
+        bool first = true;
+        std::apply([&](const auto&... m) { (line_member(m, first), ...); }, form.members);
+        out_ += " }";
+      }
+    }
+  }
+
+  template <class T>
+  void list(const std::vector<T>& items) {
+    if (items.empty()) {
+      out_ += "[]";
+      return;
+    }
+    if (pretty()) {
+      out_ += "[\n";
+      ++depth_;
+      for (const auto& item : items) {
+        indent();
+        value(item);
+        out_ += ",\n";
+      }
+      --depth_;
+      indent();
+      out_ += ']';
+    } else {
+      out_ += '[';
+      bool first = true;
+      for (const auto& item : items) {
+        if (!first) out_ += ", ";
+        first = false;
+        value(item);
+      }
+      out_ += ']';
+    }
+  }
+
+  template <class T>
+  void some(const T& inner) {
+    if (pretty()) {
+      out_ += "Some(\n";
+      ++depth_;
+      indent();
+      value(inner);
+      out_ += ",\n";
+      --depth_;
+      indent();
+      out_ += ')';
+    } else {
+      out_ += "Some(";
+      value(inner);
+      out_ += ')';
+    }
+  }
+
+ private:
+  void indent() { out_.append(static_cast<std::size_t>(depth_) * 4, ' '); }
+
+  template <class M>
+  void pretty_member(const M& m) {
+    indent();
+    out_ += m.name;
+    out_ += ": ";
+    value(m.value);
+    out_ += ",\n";
+  }
+  template <class M>
+  void line_member(const M& m, bool& first) {
+    if (!first) out_ += ", ";
+    first = false;
+    out_ += m.name;
+    out_ += ": ";
+    value(m.value);
+  }
+
+  std::string& out_;
+  Layout layout_;
+  int depth_;
+};
+
+template <class T>
+void Printer::value(const T& v) {
+  using U = std::remove_cvref_t<T>;
+  if constexpr (detail::is_record_form<U>::value) {
+    record(v);
+  } else if constexpr (detail::HasPrintCustom<U>) {
+    print_custom(*this, v);
+  } else if constexpr (detail::HasPrintForm<U>) {
+    record(print_form(v));
+  } else if constexpr (std::is_convertible_v<const U&, std::string_view>) {
+    text(std::string_view(v));
+  } else if constexpr (std::is_same_v<U, bool>) {
+    out_ += v ? "true" : "false";
+  } else if constexpr (std::is_integral_v<U>) {
+    out_ += std::to_string(v);
+  } else if constexpr (std::is_floating_point_v<U>) {
+    out_ += base::float_debug_text(static_cast<double>(v));
+  } else if constexpr (std::is_enum_v<U> && detail::HasLogText<U>) {
+    out_ += std::string_view(log_text(v));
+  } else if constexpr (base::is_optional<U>::value) {
+    if (v) {
+      some(*v);
+    } else {
+      out_ += "None";
+    }
+  } else if constexpr (base::is_vector<U>::value) {
+    list(v);
+  } else if constexpr (std::is_same_v<U, Raw>) {
+    out_ += v.text;
+  } else {
+    static_assert(sizeof(U) == 0, "no printed form for this type");
+  }
+}
+
+// The wrappers.
+template <class T>
+void print_custom(Printer& p, const Bare<T>& b) {
+  using U = std::remove_cvref_t<T>;
+  static_assert(base::is_optional<U>::value, "bare() takes an optional value");
+  using X = typename U::value_type;
+  if (!b.value) {
+    p.raw("None");
+  } else if constexpr (std::is_same_v<X, bool>) {
+    p.raw(*b.value ? "True" : "False");
+  } else if constexpr (std::is_floating_point_v<X>) {
+    p.raw(base::number_text(static_cast<double>(*b.value)));
+  } else if constexpr (base::is_vector<X>::value) {
+    p.with_layout(Layout::Pretty, [&] { p.list(*b.value); });
+  } else {
+    p.value(*b.value);
+  }
+}
+
+template <class T>
+void print_custom(Printer& p, const Multiline<T>& m) {
+  p.with_layout(Layout::Pretty, [&] { p.value(m.value); });
+}
+
+template <class T>
+void print_custom(Printer& p, const OneLine<T>& o) {
+  p.with_layout(Layout::Line, [&] { p.value(o.value); });
+}
+
+// The one-line printed form.
+template <class T>
+std::string printed(const T& v) {
+  std::string out;
+  Printer p(out, Layout::Line);
+  p.value(v);
+  return out;
+}
+
+// The pretty (multi-line) printed form.
+template <class T>
+std::string pretty(const T& v) {
+  std::string out;
+  Printer p(out, Layout::Pretty);
+  p.value(v);
+  return out;
+}
+
+}  // namespace zelto::base

@@ -1,0 +1,65 @@
+#pragma once
+// One live client WebSocket to the trading endpoint, over TLS (wss) or plain
+// TCP (ws). Opening it starts its I/O: a read loop that hands every received
+// message to the transport channel (binary ones as lossy UTF-8), answers the
+// server's pings and ends with Shutdown, and a heartbeat that pings the server
+// and reports pings left without a pong. The WebSocket client itself stays in
+// the .cpp file.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/base/errors.h"
+#include "core/net/transport_message.h"
+
+namespace zelto::net {
+
+// The heartbeat's cycle: an empty ping, `pong_wait` for its pong, then `rest`
+// before the next ping. `close_wait` bounds how long the connection waits for
+// the server's answer to our close before it drops the TCP connection.
+struct HeartbeatTiming {
+  std::chrono::milliseconds pong_wait{std::chrono::seconds(5)};
+  std::chrono::milliseconds rest{std::chrono::seconds(25)};
+  std::chrono::milliseconds close_wait{std::chrono::seconds(5)};
+};
+
+class WebSocketConnection {
+ public:
+  // Opens the WebSocket at `url` ("ws://" or "wss://"), following up to 254
+  // redirects, and starts its I/O. wss verifies the server's certificate chain
+  // against the system store (OpenSSL's default paths, so SSL_CERT_FILE
+  // applies) and its host name. Blocks for the whole opening handshake. On
+  // failure nothing keeps running and nothing is sent on `sender`.
+  static base::Result<std::shared_ptr<WebSocketConnection>> connect(
+      const std::string& url, std::optional<std::uint32_t> sdk_id, TransportSender sender,
+      HeartbeatTiming timing = {});
+
+  // Sends `text` as one text frame; returns once the whole frame has been
+  // handed to the socket, or with the failure. Safe from any thread.
+  base::Result<void> send_text(std::string_view text);
+
+  // Starts the closing handshake and stops the heartbeat; the read loop ends
+  // with the server's answer (or when the server does not answer within
+  // `close_wait`). Failures are only logged. Safe from any thread, repeatable.
+  void shutdown();
+
+  // Releasing the connection does not stop its I/O: it ends on its own.
+  ~WebSocketConnection();
+
+  WebSocketConnection(const WebSocketConnection&) = delete;
+  WebSocketConnection& operator=(const WebSocketConnection&) = delete;
+
+  class Session;  // the live stream and its I/O thread (internal)
+
+ private:
+  explicit WebSocketConnection(std::shared_ptr<Session> session);
+  std::shared_ptr<Session> session_;
+};
+
+// "None" or "Some(n)", as log texts show the optional SDK label.
+std::string sdk_id_debug(std::optional<std::uint32_t> sdk_id);
+
+}  // namespace zelto::net

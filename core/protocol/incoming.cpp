@@ -1,0 +1,123 @@
+#include "core/protocol/incoming.h"
+
+#include <variant>
+
+#include "core/protocol/headers.h"
+
+namespace zelto::protocol {
+namespace {
+
+using Kind = IncomingMessage::Kind;
+
+IncomingMessage undecodable(std::string reason) {
+  IncomingMessage m;
+  m.kind = Kind::Undecodable;
+  m.reason = std::move(reason);
+  return m;
+}
+
+IncomingMessage with_body(Kind kind, json::Value body) {
+  IncomingMessage m;
+  m.kind = kind;
+  m.body = std::move(body);
+  return m;
+}
+
+bool is_integer(const json::Value& v) { return v.is_number_integer(); }  // signed or unsigned
+
+// The stock domain unless the body's `domn` is an integer other than 1.
+bool is_stock_domain(const json::Value& body) {
+  if (!body.is_object()) return true;
+  const auto it = body.find("domn");
+  if (it == body.end() || !is_integer(*it)) return true;
+  return it->is_number_unsigned() && it->get<std::uint64_t>() == 1;
+}
+
+IncomingMessage classify_push(const NotifyHeader& h, json::Value body) {
+  const auto dot = h.t.find('.');
+  if (dot == std::string::npos) return undecodable("push topic without '.': " + h.t);
+  const std::string_view service = std::string_view(h.t).substr(dot + 1);
+  const bool stock = is_stock_domain(body);
+  if (service == "XBFTXORD") {
+    const json::Value* oxtp = nullptr;
+    if (body.is_object()) {
+      const auto it = body.find("_oxtp");
+      if (it != body.end()) oxtp = &*it;
+    }
+    if (oxtp == nullptr || !is_integer(*oxtp)) return undecodable("order report without an integer _oxtp");
+    const bool plain = oxtp->is_number_unsigned() &&
+                       (oxtp->get<std::uint64_t>() == 0 || oxtp->get<std::uint64_t>() == 10 ||
+                        oxtp->get<std::uint64_t>() == 90);
+    if (plain) return with_body(stock ? Kind::StockOrderReport : Kind::FutOptOrderReport, std::move(body));
+    return with_body(stock ? Kind::StockOrderChangeReport : Kind::FutOptOrderChangeReport,
+                     std::move(body));
+  }
+  if (service == "XBFTXFIL") {
+    return with_body(stock ? Kind::StockFillReport : Kind::FutOptFillReport, std::move(body));
+  }
+  if (service == "NGCCALND") {
+    auto cal = Calendar::reader().read(std::move(body));
+    if (!cal) return undecodable("calendar push: " + cal.error().text);
+    IncomingMessage m;
+    m.kind = Kind::CalendarNotice;
+    m.calendar = std::move(*cal);
+    return m;
+  }
+  return with_body(Kind::OtherNotify, std::move(body));
+}
+
+}  // namespace
+
+std::string_view kind_name(Kind kind) {
+  switch (kind) {
+    case Kind::MethodReply: return "MethodReply";
+    case Kind::SystemNotice: return "SystemNotice";
+    case Kind::StockFillReport: return "StockFillReport";
+    case Kind::StockOrderReport: return "StockOrderReport";
+    case Kind::StockOrderChangeReport: return "StockOrderChangeReport";
+    case Kind::FutOptFillReport: return "FutOptFillReport";
+    case Kind::FutOptOrderReport: return "FutOptOrderReport";
+    case Kind::FutOptOrderChangeReport: return "FutOptOrderChangeReport";
+    case Kind::CalendarNotice: return "CalendarNotice";
+    case Kind::OtherNotify: return "OtherNotify";
+    case Kind::Unrouted: return "Unrouted";
+    case Kind::FailedReply: return "FailedReply";
+    case Kind::Undecodable: return "Undecodable";
+  }
+  return "Undecodable";
+}
+
+IncomingMessage decode_incoming_frame(std::string_view text) {
+  auto header_value = json::parse_prefix(text);
+  if (!header_value) return undecodable("frame does not begin with a JSON value");
+  auto headers = read_headers(header_value->value);
+  if (!headers) return undecodable("unreadable header: " + headers.error().text);
+
+  if (auto* reply = std::get_if<ResponseHeader>(&*headers)) {
+    if (reply->content_type && *reply->content_type == "text/html") {
+      IncomingMessage m;
+      m.kind = Kind::FailedReply;
+      m.call_id = reply->request_id;
+      m.error = base::SdkError(base::SdkError::Kind::ResponseProtocalError, reply->request_id);
+      return m;
+    }
+  }
+
+  auto body = json::parse_prefix(text, header_value->end);
+  if (!body) return undecodable("missing or unreadable body");
+
+  if (auto* reply = std::get_if<ResponseHeader>(&*headers)) {
+    IncomingMessage m = with_body(Kind::MethodReply, std::move(body->value));
+    m.call_id = std::move(reply->request_id);
+    return m;
+  }
+  if (auto* push = std::get_if<PushHeaders>(&*headers)) {
+    if (std::holds_alternative<SystemHeader>(*push)) {
+      return with_body(Kind::SystemNotice, std::move(body->value));
+    }
+    return classify_push(std::get<NotifyHeader>(*push), std::move(body->value));
+  }
+  return with_body(Kind::Unrouted, std::move(body->value));
+}
+
+}  // namespace zelto::protocol

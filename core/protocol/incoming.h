@@ -1,0 +1,50 @@
+#pragma once
+// Classification of incoming text frames. A frame is a header value followed
+// by a body value (whitespace around and between them allowed; text after the
+// body is not examined).
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/base/errors.h"
+#include "core/json/json.h"
+#include "core/protocol/calendar.h"
+
+namespace zelto::protocol {
+
+struct IncomingMessage {
+  enum class Kind {
+    MethodReply,              // call_id, body
+    SystemNotice,             // body
+    StockFillReport,          // body
+    StockOrderReport,         // body
+    StockOrderChangeReport,   // body
+    FutOptFillReport,         // body
+    FutOptOrderReport,        // body
+    FutOptOrderChangeReport,  // body
+    CalendarNotice,           // calendar
+    OtherNotify,              // body
+    Unrouted,                 // body
+    FailedReply,              // error (ResponseProtocalError carrying call_id), call_id
+    Undecodable,              // reason: why the frame could not be classified
+  };
+
+  Kind kind = Kind::Undecodable;
+  std::string call_id;                        // MethodReply, FailedReply
+  json::Value body;                           // the kinds that carry a body
+  std::optional<Calendar> calendar;           // CalendarNotice
+  std::optional<base::SdkError> error;   // FailedReply
+  std::string reason;                         // Undecodable
+};
+
+// The name of a kind ("MethodReply" ...), for log lines.
+std::string_view kind_name(IncomingMessage::Kind kind);
+
+// Classifies one text frame. Never fails and never throws: a frame that is not
+// JSON, whose header no header record reads, whose body is missing or not
+// JSON, whose push topic has no ".", whose order report has no integer
+// `_oxtp`, or whose calendar body does not read, is Undecodable with a reason
+// (the caller logs it at Error and drops it).
+IncomingMessage decode_incoming_frame(std::string_view text);
+
+}  // namespace zelto::protocol

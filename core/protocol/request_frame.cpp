@@ -1,0 +1,54 @@
+#include "core/protocol/request_frame.h"
+
+namespace zelto::protocol {
+
+std::string request_id_text(std::uint32_t id) { return std::to_string(id); }
+
+std::string compact_json(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string build_header(std::string_view oprn, std::string_view request_id,
+                         std::string_view intf) {
+  nlohmann::json header = nlohmann::json::object();
+  header["_oprn"] = std::string(oprn);
+  header["_requestID"] = std::string(request_id);
+  if (!intf.empty()) header["_intf"] = std::string(intf);
+  return compact_json(header);
+}
+
+std::string compose_frame(std::string_view header_text, const nlohmann::json& payload) {
+  std::string frame(header_text);
+  frame += compact_json(payload);
+  return frame;
+}
+
+namespace {
+constexpr const char* kMaskedKeys[] = {"auin", "auth", "auau"};
+
+bool has_masked_member(const nlohmann::json& payload) {
+  if (!payload.is_object()) return false;
+  for (const char* key : kMaskedKeys) {
+    if (payload.contains(key)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+std::string printable_frame(std::string_view header_text, const nlohmann::json& payload) {
+  if (!has_masked_member(payload)) return compose_frame(header_text, payload);
+  nlohmann::json shown = payload;
+  for (const char* key : kMaskedKeys) {
+    auto it = shown.find(key);
+    if (it != shown.end()) *it = kSecretMask;
+  }
+  return compose_frame(header_text, shown);
+}
+
+std::string printable_frame(std::string_view header_text, const nlohmann::json& payload,
+                            std::string_view composed) {
+  if (!has_masked_member(payload)) return std::string(composed);
+  return printable_frame(header_text, payload);
+}
+
+}  // namespace zelto::protocol

@@ -1,0 +1,174 @@
+#include "core/session/incoming_handler.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "core/json/json.h"
+#include "core/json/secret_mask.h"
+#include "core/log/log.h"
+#include "core/protocol/incoming.h"
+
+namespace zelto::session {
+
+namespace {
+constexpr std::string_view kTarget = "sdk_core::zelto::ws_connector";
+using Kind = protocol::IncomingMessage::Kind;
+
+class Handler {
+ public:
+  explicit Handler(IncomingContext c) : ctx_(std::move(c)) {
+    if (!ctx_.converter) ctx_.converter = default_push_converter();
+  }
+
+  void run() {
+    ZLOG_TRACE(kTarget, "Inside handle_incoming_messages thread");
+    while (step()) {
+    }
+    end();
+  }
+
+ private:
+  // One turn of the loop; false ends it.
+  bool step() {
+    std::optional<StopRequest> stop;
+    if (ctx_.control.try_recv(stop) != base::RecvStatus::Timeout) {
+      // A stop request, or the connector let go of the control channel.
+      ZLOG_INFO(kTarget, "Transport incoming message loop received shutdown message");
+      return false;
+    }
+    std::optional<net::TransportMessage> message;
+    switch (ctx_.transport.recv_for(ctx_.timeout, message)) {
+      case base::RecvStatus::Disconnected:
+        ZLOG_ERROR(kTarget, "Transport loop got disconnected from WS's sender (Chrome #{})",
+                   net::sdk_id_debug(ctx_.sdk_id));
+        return false;
+      case base::RecvStatus::Timeout:
+        ZLOG_ERROR(kTarget,
+                   "Transport loop got a timeout while listening for messages (Chrome #{})",
+                   net::sdk_id_debug(ctx_.sdk_id));
+        return false;
+      case base::RecvStatus::Item: break;
+    }
+    switch (message->kind) {
+      case net::TransportMessage::Kind::Shutdown:
+        ZLOG_INFO(kTarget, "Received shutdown message inner");
+        return false;
+      case net::TransportMessage::Kind::PongMissed:
+        if (!ctx_.internal_events.send(InternalEvent{EventKind{EventKind::Kind::PongMissed}})) {
+          ZLOG_ERROR(kTarget, "Pong missed event send error");
+        }
+        return true;
+      case net::TransportMessage::Kind::Text: break;
+    }
+    ZLOG_DEBUG(kTarget, "[ws response body]{}", json::frame_text_for_log(message->text));
+    try {
+      on_frame(protocol::decode_incoming_frame(message->text), message->text);
+    } catch (const std::exception& e) {
+      // Nothing below is meant to throw; a frame must never end the thread.
+      ZLOG_ERROR(kTarget, "Incoming message could not be handled ({}): {}", e.what(),
+                 json::frame_text_for_log(message->text));
+    }
+    return true;
+  }
+
+  void on_frame(protocol::IncomingMessage frame, const std::string& text) {
+    switch (frame.kind) {
+      case Kind::MethodReply:
+        dispatch(std::move(frame.call_id), session::Raw{std::move(frame.body)});
+        return;
+      case Kind::FailedReply: {
+        // A "text/html" reply fails its call; the waiting call gets the error.
+        base::Error error = frame.error ? base::Error(*frame.error)
+                                  : base::Error(base::SdkError(base::SdkError::Kind::ResponseProtocalError,
+                                                   frame.call_id));
+        auto sent = ctx_.link->registry.dispatch_error(std::move(frame.call_id), std::move(error));
+        if (!sent) warn_closed_receiver();
+        return;
+      }
+      case Kind::StockOrderReport:
+        return push(PushKind::StockOrder, std::move(frame.body), "[notify] body=");
+      case Kind::StockOrderChangeReport:
+        return push(PushKind::StockOrderChange, std::move(frame.body),
+                    "[notify order_change] body=");
+      case Kind::StockFillReport:
+        return push(PushKind::StockFill, std::move(frame.body), "[notify filled] body=");
+      case Kind::FutOptOrderReport:
+        return push(PushKind::FutOptOrder, std::move(frame.body), "[notify] body=");
+      case Kind::FutOptOrderChangeReport:
+        return push(PushKind::FutOptOrderChange, std::move(frame.body),
+                    "[notify order_change] body=");
+      case Kind::FutOptFillReport:
+        return push(PushKind::FutOptFill, std::move(frame.body), "[notify filled] body=");
+      case Kind::SystemNotice: {
+        const std::string body = json::dump(frame.body);
+        ZLOG_INFO(log::targets::kNotify, "[notify] systen body={}", body);
+        ZLOG_WARN(kTarget, "[ws system body]{}", body);
+        return;
+      }
+      case Kind::CalendarNotice: return;
+      case Kind::OtherNotify:
+        ZLOG_ERROR(kTarget, "notify else {}, need to handle", json::dump(frame.body));
+        return;
+      case Kind::Unrouted:
+        ZLOG_ERROR(kTarget, "ws else body = {}", json::dump(frame.body));
+        return;
+      case Kind::Undecodable:
+        ZLOG_ERROR(kTarget, "Incoming message isn't recognised as event or method response: {}",
+                   json::frame_text_for_log(text));
+        return;
+    }
+  }
+
+  void dispatch(std::string call_id, session::Raw reply) {
+    if (!ctx_.link->registry.dispatch_response(std::move(call_id), std::move(reply))) {
+      warn_closed_receiver();
+    }
+  }
+
+  // The reply's waiter has gone (it timed out): the reply is dropped and the
+  // connection and the other calls go on.
+  void warn_closed_receiver() {
+    ZLOG_WARN(kTarget, "The zelto caller registered a call but then closed its receiving channel");
+  }
+
+  void push(PushKind kind, nlohmann::json body, std::string_view log_prefix) {
+    ZLOG_INFO(log::targets::kNotify, "{}{}", log_prefix, json::dump(body));
+    auto text = push_error_text(body);
+    auto event = ctx_.converter(kind, std::move(text), std::move(body));
+    if (!event) {
+      ZLOG_ERROR(kTarget, "pushed {} report dropped, its record could not be read: {}",
+                 push_kind_name(kind), event.error().display());
+      return;
+    }
+    if (!ctx_.sdk_events.send(std::move(*event))) {
+      const bool fill = kind == PushKind::StockFill || kind == PushKind::FutOptFill;
+      ZLOG_ERROR(kTarget, "{}", fill ? "send filled response error" : "send order response error");
+    }
+  }
+
+  void end() {
+    ZLOG_INFO(kTarget, "Shutting down message handling loop, send event to handler");
+    ctx_.link->ws->shutdown();
+    // Read before `alive` is cleared: a newer connection made after that (a
+    // login that found this one disconnected) does not make this end an older
+    // connection's, however late the listener reads the event.
+    const bool superseded = ctx_.current_link && ctx_.current_link->load() != ctx_.link->number;
+    ctx_.link->alive.store(false);
+    ctx_.link->registry.cancel_outstanding_calls();
+    InternalEvent disconnect{EventKind{EventKind::Kind::Disconnect}, ctx_.link->number,
+                             ctx_.link->stopped.load(), superseded};
+    if (!ctx_.internal_events.send(std::move(disconnect))) {
+      ZLOG_ERROR(kTarget, "disconnect event send error");
+    }
+  }
+
+  IncomingContext ctx_;
+};
+}  // namespace
+
+void handle_incoming_messages(IncomingContext context) {
+  Handler(std::move(context)).run();
+}
+
+}  // namespace zelto::session

@@ -1,0 +1,131 @@
+#include "core/session/login.h"
+
+#include <chrono>
+#include <cstdio>
+#include <utility>
+
+#include "core/session/signing_identity.h"
+#include "core/log/log.h"
+#include "core/session/remote_call.h"
+#include "core/wire/login_request.h"
+#include "core/wire/login_payloads.h"
+
+namespace zelto::session {
+
+using base::SdkError;
+using wire::Account;
+using wire::AccountResponse;
+
+namespace {
+
+void send_event(session::SdkCore& core, EventKind event, const char* failure_text) {
+  if (!core.send_event(std::move(event))) ZLOG_ERROR(kAuthTarget, "{}", failure_text);
+}
+
+// The password-change notice of a first reply: an event and a line on
+// standard output.
+void report_password_notice(session::SdkCore& core, const wire::PersonalInfo& info) {
+  if (!info.auec) return;
+  std::string text = *info.auec + "\xEF\xBC\x8C" + info.auea.value_or("");  // "，"
+  send_event(core, EventKind::message(text), "ChangePass event send error");
+  text += '\n';
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+base::Error login_error2(const base::Error& e) {
+  return SdkError(SdkError::Kind::LoginError2, e.display());
+}
+
+}  // namespace
+
+base::Expected<std::vector<Account>, SdkError> read_login_accounts(
+    const AccountResponse& response) {
+  auto inner = wire::collect_accounts(response);
+  if (!inner) return base::unexpected(std::move(inner).error());
+  auto accounts = wire::select_login_accounts(*inner);
+  if (accounts.empty()) return base::unexpected(SdkError(SdkError::Kind::NoTradeAccountError));
+  return accounts;
+}
+
+base::Result<std::vector<Account>> login(session::SdkCore& core,
+                                              const std::string& personal_id,
+                                              const std::string& password,
+                                              const std::string& cert_path,
+                                              const std::optional<std::string>& cert_pass) {
+  ZLOG_INFO(log::targets::kClient, "[login] personal_id={}", personal_id);
+
+  auto identity = session::load_signing_identity(cert_path, cert_pass.value_or(personal_id),
+                                              personal_id);
+  if (!identity) return base::unexpected(std::move(identity).error());
+  core.signing_identity() = *identity;
+
+  // First request: the password.
+  auto first = [&]() -> base::Result<json::Value> {
+    auto lock = core.lock_connector();
+    lock->set_signing_identity(*identity);
+    if (!lock->connected()) {
+      auto connected = lock->connect();
+      if (!connected) return base::unexpected(std::move(connected).error());
+    }
+    auto reply = session::method_call(
+        *lock, protocol::operations::call_login_authn, wire::serialize(wire::AuthenticatePhase1::make(personal_id, password,
+                                                               core.version())));
+    if (!reply) return base::unexpected(login_error2(reply.error()));
+    return reply;
+  }();
+  if (!first) return base::unexpected(std::move(first).error());
+  auto first_reply = wire::read_account_response(std::move(*first));
+  if (!first_reply) return base::unexpected(SdkError(SdkError::Kind::LoginError));
+  report_password_notice(core, first_reply->personal_info);
+  ZLOG_INFO(log::targets::kClient, "this account require 2fa");
+
+  const session::SigningIdentity& id = **identity;
+  if (id.not_after() <= std::chrono::system_clock::now()) {
+    return base::unexpected(
+        SdkError(base::CertError{base::CertError::Kind::CertExpiredError}));
+  }
+  if (!id.subject_matches(personal_id)) {
+    return base::unexpected(
+        SdkError(base::CertError{base::CertError::Kind::SubjectNotMatchError}));
+  }
+
+  // Second request: the personal id signed with the certificate's key.
+  auto second = [&]() -> base::Result<json::Value> {
+    auto lock = core.lock_connector();
+    auto reply = session::method_call(
+        *lock, protocol::operations::call_login_signed_authn, wire::serialize(wire::AuthenticatePhase2::make(
+                   personal_id, personal_id, id.sign(personal_id), id.serial_text())));
+    if (!reply) {
+      send_event(core, EventKind{EventKind::Kind::LoginFailed}, "send login failed error");
+      return base::unexpected(login_error2(reply.error()));
+    }
+    return reply;
+  }();
+  if (!second) return base::unexpected(std::move(second).error());
+
+  core.personal_info() = first_reply->personal_info;
+  auto second_reply = wire::read_account_response(std::move(*second));
+  if (!second_reply) return base::unexpected(SdkError(SdkError::Kind::LoginError));
+  auto accounts = read_login_accounts(*second_reply);
+  if (!accounts) return base::unexpected(std::move(accounts).error());
+
+  // The session begins only with a usable account.
+  core.session_alive().store(true);
+  core.stock_common().clerk = wire::kLoginClerk;
+  core.futopt_common().clerk = wire::kLoginClerk;
+  send_event(core, EventKind{EventKind::Kind::LoggedIn}, "send ws connected info error");
+  return std::move(*accounts);
+}
+
+bool logout(session::SdkCore& core) {
+  ZLOG_INFO(log::targets::kClient, "[logout] user manually logout");
+  send_event(core, EventKind{EventKind::Kind::LogoutAttempt}, "send logout info error");
+  core.session_alive().store(false);
+  core.personal_info().reset();
+  auto lock = core.lock_connector();
+  lock->stop();
+  return true;
+}
+
+}  // namespace zelto::session

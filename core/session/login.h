@@ -1,0 +1,44 @@
+#pragma once
+// Login with password and certificate, and logout.
+//
+// login: loads the certificate (the personal id opens it when no certificate
+// password is given), installs it in the SDK core and the connector,
+// connects when the connection is down, sends the two authentication
+// requests ("AthMFAAUTHN"; the second carries the signature of the personal
+// id and the certificate serial) and returns the usable accounts. The
+// session flag, the request clerk "32800" and the logged-in event are set
+// only once the accounts are read and one is usable; the first reply's
+// personal record is kept as soon as that reply is read.
+//
+// logout: reports the attempt to the event listener, clears the session and
+// the personal record and stops the connection; no request is sent.
+//
+// Both run with the SDK core's mutex held by the caller (and without the
+// interpreter lock); each takes the connector's lock itself around its
+// remote calls.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/base/errors.h"
+#include "core/session/sdk_core.h"
+#include "core/wire/account.h"
+
+namespace zelto::session {
+
+inline constexpr std::string_view kAuthTarget = "sdk_core::zelto::zelto_sdk::auth::auth";
+
+base::Result<std::vector<wire::Account>> login(
+    session::SdkCore& core, const std::string& personal_id, const std::string& password,
+    const std::string& cert_path, const std::optional<std::string>& cert_pass);
+
+bool logout(session::SdkCore& core);
+
+// The accounts a login reply offers, in reply order (the login account
+// selection); EmptyTargetResponseError without a list, ResponseParseError for
+// an unreadable entry, NoTradeAccountError when none is usable.
+base::Expected<std::vector<wire::Account>, base::SdkError> read_login_accounts(
+    const wire::AccountResponse& response);
+
+}  // namespace zelto::session

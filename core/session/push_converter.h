@@ -1,0 +1,51 @@
+#pragma once
+// Pushed order, order-change and fill reports become SDK events here.
+//
+// The incoming-message handler works out the report's error text itself
+// (push_error_text) and hands the body to a PushConverter, which reads the
+// record with the record readers of the result records and returns the SDK
+// event of the report's kind, or the reading error (the handler logs it at
+// Error and drops the report; the connection goes on).
+//
+// default_push_converter() is the converter the SDK core uses: convert_push,
+// which reads stock reports with OrderResult / FilledData::deserialize. The
+// futures/options readers plug in there too; until they exist such a report
+// fails with an error text that says so.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "core/base/errors.h"
+#include "core/session/sdk_event.h"
+
+namespace zelto::session {
+
+enum class PushKind {
+  StockOrder,          // SdkEvent kind 0
+  StockOrderChange,    // 1
+  StockFill,           // 2
+  FutOptOrder,         // 3
+  FutOptOrderChange,   // 4
+  FutOptFill,          // 5
+};
+
+std::string_view push_kind_name(PushKind kind);
+
+// The text a report carries for the callback: "[" + code + "]" + message, the
+// code being "txen" (else "tten") and the message "txec" (else "ttec"), each
+// only when it is a JSON string; no code gives no text. A "ttck" that is the
+// string "9090" gives the exchange's price-stabilisation notice instead.
+std::optional<std::string> push_error_text(const nlohmann::json& body);
+
+using PushConverter =
+    std::function<base::Result<SdkEvent>(PushKind kind, std::optional<std::string> text,
+                                   nlohmann::json body)>;
+
+base::Result<SdkEvent> convert_push(PushKind kind, std::optional<std::string> text,
+                              nlohmann::json body);
+PushConverter default_push_converter();
+
+}  // namespace zelto::session

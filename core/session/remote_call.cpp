@@ -1,0 +1,111 @@
+#include "core/session/remote_call.h"
+
+#include <string>
+#include <utility>
+
+#include "core/session/request_signer.h"
+#include "core/log/log.h"
+#include "core/protocol/request_frame.h"
+#include "core/base/debug_text.h"
+#include "core/protocol/status.h"
+
+namespace zelto::session {
+
+using base::Error;
+using base::Result;
+using base::TransportError;
+using base::unexpected;
+
+namespace {
+constexpr std::string_view kTarget = "sdk_core::zelto::ws_connector";
+constexpr std::size_t kDebugChars = 400;
+
+// The first `n` characters (not bytes) of a UTF-8 text.
+std::string_view first_chars(std::string_view text, std::size_t n) {
+  std::size_t i = 0;
+  for (std::size_t chars = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      if (chars == n) break;
+      ++chars;
+    }
+  }
+  return text.substr(0, i);
+}
+
+struct Sent {
+  std::string call_id;
+  session::ReplyReceiver receiver;
+  std::string debug_text;  // the masked payload, for the waiting form's Trace lines
+};
+
+// Steps shared by both forms: connected check, call id, header, signature,
+// frame, registration and send.
+Result<Sent> send_request(session::WsConnector& connector, const Operation& op,
+                          nlohmann::json payload, bool waiting) {
+  const auto link = connector.link();
+  if (!link || !link->alive.load()) return unexpected(Error(TransportError::ConnectionClosed));
+  std::string call_id = protocol::request_id_text(connector.next_call_id());
+  const std::string header = protocol::build_header(op.oprn, call_id, op.intf);
+  if (op.sign && connector.signing_identity()) {
+    session::sign_request(connector.signing_identity(), payload);
+  }
+  const std::string frame = protocol::compose_frame(header, payload);
+  std::string shown;
+  if (log::enabled(log::Level::Debug) || (waiting && log::enabled(log::Level::Trace))) {
+    shown = protocol::printable_frame(header, payload, frame);
+    ZLOG_DEBUG(kTarget, "[method call] = {}", shown);
+  }
+  auto receiver = link->registry.register_call(call_id);
+  // The connection's end clears `alive` before it cancels the registered
+  // calls: a call registered too late for the cancel sees the flag here.
+  if (!link->alive.load()) {
+    link->registry.deregister_call(call_id);
+    return unexpected(Error(TransportError::ConnectionClosed));
+  }
+  if (auto sent = link->ws->send_text(frame); !sent) {
+    link->registry.deregister_call(call_id);
+    return unexpected(std::move(sent).error());
+  }
+  Sent out{std::move(call_id), std::move(receiver), {}};
+  if (waiting && log::enabled(log::Level::Trace)) {
+    ZLOG_TRACE(kTarget, "sent method call to browser via websocket");
+    out.debug_text = shown.substr(header.size());
+    ZLOG_TRACE(kTarget, "waiting for response from call registry: {} {}", out.call_id,
+               base::debug_quoted(first_chars(out.debug_text, kDebugChars)));
+  }
+  return out;
+}
+
+Result<nlohmann::json> checked(Result<session::Raw> item) {
+  if (!item) return unexpected(std::move(item).error());
+  auto status = protocol::check_reply_status(std::move(item->value));
+  if (!status) return unexpected(Error(std::move(status).error()));
+  return std::move(*status);
+}
+}  // namespace
+
+Result<nlohmann::json> method_call(session::WsConnector& connector, const Operation& operation,
+                                   nlohmann::json payload) {
+  auto sent = send_request(connector, operation, std::move(payload), true);
+  if (!sent) return unexpected(std::move(sent).error());
+  auto item = session::wait_for_call_reply(session::WaitLimits{connector.timeout()},
+                                             sent->receiver);
+  if (!(!item && item.error() == Error(TransportError::Timeout))) {
+    ZLOG_TRACE(kTarget, "received response for: {} {}", sent->call_id,
+               base::debug_quoted(sent->debug_text));
+  }
+  return checked(std::move(item));
+}
+
+Result<PendingReply> send_method_call(session::WsConnector& connector,
+                                      const Operation& operation, nlohmann::json payload) {
+  auto sent = send_request(connector, operation, std::move(payload), false);
+  if (!sent) return unexpected(std::move(sent).error());
+  return PendingReply{std::move(sent->receiver)};
+}
+
+Result<nlohmann::json> await_reply(PendingReply& pending, session::WaitLimits limits) {
+  return checked(session::await_pending_reply(limits, pending.receiver));
+}
+
+}  // namespace zelto::session

@@ -1,0 +1,67 @@
+#include "core/session/symbol_tables.h"
+
+#include <chrono>
+#include <utility>
+
+#include "core/log/log.h"
+#include "core/session/remote_call.h"
+#include "core/base/duration_text.h"
+#include "core/wire/query_payloads.h"
+
+namespace zelto::session {
+
+using base::SdkError;
+using wire::FutOptSymbolMeta;
+using wire::FutOptMarketType;
+
+base::Result<std::vector<FutOptSymbolMeta>> future_option_mapping(
+    session::SdkCore& core, FutOptMarketType market_type) {
+  if (!core.session_alive().load()) {
+    return base::unexpected(SdkError(SdkError::Kind::NotLoginError));
+  }
+  ZLOG_DEBUG(kStockInfoTarget, "[future_option_mapping] {}", wire::log_text(market_type));
+  auto payload = wire::write_payload(
+      wire::make_command(std::nullopt, std::nullopt, wire::FutOptItems{market_type, "TAIMEX"}));
+  if (!payload) return base::unexpected(std::move(payload).error());
+  const auto start = std::chrono::steady_clock::now();
+  auto lock = core.lock_connector();
+  auto reply = session::method_call(*lock, protocol::operations::call_future_option_mapping, std::move(*payload));
+  lock.unlock();
+  ZLOG_INFO(log::targets::kClient, "[future_option_mapping]: {}",
+            base::duration_text(std::chrono::steady_clock::now() - start));
+  if (!reply) return base::unexpected(std::move(reply).error());
+  auto metas = wire::read_futopt_symbol_metas(std::move(*reply));
+  if (!metas) return base::unexpected(std::move(metas).error());
+  return std::move(*metas);
+}
+
+namespace {
+
+template <class Fill>
+base::Result<void> load(session::SdkCore& core, FutOptMarketType day_market,
+                             FutOptMarketType night_market, Fill fill) {
+  auto day = future_option_mapping(core, day_market);
+  if (!day) return base::unexpected(std::move(day).error());
+  auto night = future_option_mapping(core, night_market);
+  if (!night) return base::unexpected(std::move(night).error());
+  fill(core.futopt_symbols(), *day, *night);
+  return {};
+}
+
+}  // namespace
+
+base::Result<void> load_future_mapping(session::SdkCore& core) {
+  return load(core, FutOptMarketType::Future, FutOptMarketType::FutureNight,
+              [](auto& tables, const auto& day, const auto& night) {
+                tables.add_futures(day, night);
+              });
+}
+
+base::Result<void> load_option_mapping(session::SdkCore& core) {
+  return load(core, FutOptMarketType::Option, FutOptMarketType::OptionNight,
+              [](auto& tables, const auto& day, const auto& night) {
+                tables.add_options(day, night);
+              });
+}
+
+}  // namespace zelto::session

@@ -1,0 +1,96 @@
+#include "core/trade/stock/order_result.h"
+
+#include <chrono>
+#include <utility>
+
+#include "core/log/log.h"
+#include "core/trade/common/account_gate.h"
+#include "core/trade/common/query_dates.h"
+#include "core/session/remote_call.h"
+#include "core/base/duration_text.h"
+#include "core/wire/order_printed.h"
+#include "core/base/printed.h"
+#include "core/wire/query_payloads.h"
+
+namespace zelto::trade::stock {
+
+using wire::Account;
+using wire::FilledData;
+using wire::OrderResult;
+
+namespace {
+
+template <class T>
+using ListResult = base::Result<std::vector<T>>;
+
+template <class T>
+ListResult<T> lift(base::Expected<std::vector<T>, base::SdkError> r) {
+  if (!r) return base::unexpected(base::Error(std::move(r).error()));
+  return std::move(*r);
+}
+
+ListResult<OrderResult> todays_orders(session::SdkCore& core, const Account& account,
+                                      bool detail) {
+  ZLOG_INFO(log::targets::kClient, "[get_order_results] account={}", base::printed(account));
+  if (auto ready = check_stock_session(core, account); !ready) {
+    return base::unexpected(ready.error());
+  }
+  const auto start = std::chrono::steady_clock::now();
+  auto reply = send_request(
+      core, account, stock_common(core), wire::OrderResultRequest::today(detail),
+      [](auto& c, auto p) { return session::method_call(c, protocol::operations::call_get_order_results, std::move(p)); });
+  ZLOG_INFO(log::targets::kClient, "[order_result]: {}",
+            base::duration_text(std::chrono::steady_clock::now() - start));
+  if (!reply) return base::unexpected(std::move(reply).error());
+  return lift(wire::read_order_results(*reply));
+}
+
+}  // namespace
+
+ListResult<OrderResult> get_order_results(session::SdkCore& core, const Account& account) {
+  return todays_orders(core, account, false);
+}
+
+ListResult<OrderResult> get_order_results_detail(session::SdkCore& core,
+                                                 const Account& account) {
+  return todays_orders(core, account, true);
+}
+
+ListResult<OrderResult> order_history(session::SdkCore& core, const Account& account,
+                                      const std::string& start_date,
+                                      const std::optional<std::string>& end_date) {
+  ZLOG_INFO(log::targets::kClient, "[order_history] account={}, date={}, date1={}",
+            base::printed(account), start_date, base::printed(end_date));
+  if (auto ready = check_stock_session(core, account); !ready) {
+    return base::unexpected(ready.error());
+  }
+  auto dates = parse_query_dates(start_date, end_date);
+  if (!dates) return base::unexpected(std::move(dates).error());
+  auto reply = send_request(
+      core, account, stock_common(core),
+      wire::OrderHistoryRequest::make(std::move(*dates->start), dates->end),
+      [](auto& c, auto p) { return session::method_call(c, protocol::operations::call_order_history, std::move(p)); });
+  if (!reply) return base::unexpected(std::move(reply).error());
+  return lift(wire::read_order_results(*reply));
+}
+
+ListResult<FilledData> filled_history(session::SdkCore& core, const Account& account,
+                                      const std::optional<std::string>& start_date,
+                                      const std::optional<std::string>& end_date) {
+  ZLOG_INFO(log::targets::kClient, "[filled] account={}, date={}, date1={}",
+            base::printed(account), base::printed(start_date), base::printed(end_date));
+  if (auto ready = check_stock_session(core, account); !ready) {
+    return base::unexpected(ready.error());
+  }
+  auto dates = parse_query_dates(start_date, end_date);
+  if (!dates) return base::unexpected(std::move(dates).error());
+  auto request = wire::DealtHistoryRequest::make(dates->start, dates->end);
+  ZLOG_INFO(kStockOrderResultTarget, "[dealt history] date={}", request.date);
+  auto reply = send_request(
+      core, account, stock_common(core), std::move(request),
+      [](auto& c, auto p) { return session::method_call(c, protocol::operations::call_filled_history, std::move(p)); });
+  if (!reply) return base::unexpected(std::move(reply).error());
+  return lift(wire::read_filled_history(*reply));
+}
+
+}  // namespace zelto::trade::stock

@@ -1,0 +1,242 @@
+#include "core/wire/stock_order_result.h"
+
+#include <utility>
+
+#include "core/log/log.h"
+#include "core/wire/reply.h"
+#include "core/wire/field_readers.h"
+
+namespace zelto::wire {
+
+using base::SdkError;
+using json::field;
+
+const json::RecordReader<OrderDetailHidden>& OrderDetailHidden::reader() {
+  using H = OrderDetailHidden;
+  static const json::RecordReader<H> r("OrderDetailHidden", {
+      field("tttp", &H::tttp),
+      field("tttm", &H::tttm),
+      field("ttov", &H::ttov),
+      field("ttva", &H::ttva),
+      field("ttor", &H::ttor),
+      field("ttra", &H::ttra),
+      field("ttst", &H::ttst),
+      field("ttec", &H::ttec),
+  });
+  return r;
+}
+
+const json::RecordReader<Wrapper>& Wrapper::reader() {
+  static const json::RecordReader<Wrapper> r("Wrapper", {field("XBFTXSTTS", &Wrapper::XBFTXSTTS)});
+  return r;
+}
+
+json::ReadResult<std::optional<std::vector<OrderDetailHidden>>> read_xbftxstts_wrapper_or_none(
+    json::Value& v) {
+  auto w = Wrapper::reader().read(std::move(v));
+  if (!w) return std::optional<std::vector<OrderDetailHidden>>{};
+  return std::move(w->XBFTXSTTS);
+}
+
+const json::RecordReader<OrderResultHidden>& OrderResultHidden::reader() {
+  using H = OrderResultHidden;
+  static const json::RecordReader<H> r("OrderResultHidden", {
+      field("_oxtp", &H::_oxtp),
+      field("domn", &H::domn),
+      field("date", &H::date),
+      field("lino", &H::lino),
+      field("sess", &H::sess),
+      field("txse", &H::txse),
+      field("comp", &H::comp, read_number_text),
+      field("sett", &H::sett),
+      field("comm", &H::comm),
+      field("asty", &H::asty),
+      field("mark", &H::mark),
+      field("symb", &H::symb),
+      field("losh", &H::losh, read_option_bs_action).defaulted(),
+      field("txpt", &H::txpt, read_price_type_code).defaulted(),
+      field("txpr", &H::txpr),
+      field("txsh", &H::txsh),
+      field("txcn", &H::txcn, read_option_time_in_force).defaulted(),
+      field("txst", &H::txst),
+      field("ttst", &H::ttst),
+      field("txtr", &H::txtr, read_option_order_type).defaulted(),
+      field("ttpt", &H::ttpt, read_price_type_code).defaulted(),
+      field("txvp", &H::txvp),
+      field("txun", &H::txun),
+      field("txvs", &H::txvs),
+      field("txex", &H::txex),
+      field("txem", &H::txem, read_option_rounded_integer).defaulted(),
+      field("ttov", &H::ttov),
+      field("ttor", &H::ttor),
+      field("clor", &H::clor),
+      field("tttm", &H::tttm),
+      field("txtm", &H::txtm),
+      field("ttec", &H::ttec),
+      field("txec", &H::txec),
+      field("XBFTXSTTS", &H::XBFTXSTTS, read_xbftxstts_wrapper_or_none).defaulted(),
+  });
+  return r;
+}
+
+namespace {
+
+bool is_unsupported_lino(std::int32_t lino) {
+  switch (lino) {
+    case 10: case 40: case 50: case 60: case 70: case 80: return true;
+    default: return false;
+  }
+}
+
+void log_market_type(bool unsupported, std::int32_t domn, std::int32_t lino,
+                     std::int32_t sess) {
+  ZLOG_INFO(kOrderResultLogTarget, "{} MarketType. domn={}, lino={}, sess={}",
+            unsupported ? "unsupported" : "undefined", domn, lino, sess);
+}
+
+}  // namespace
+
+MarketType market_type_of(std::int32_t domn, std::optional<std::int32_t> lino_opt,
+                          std::optional<std::int32_t> sess_opt,
+                          const std::optional<std::string>& mark) {
+  const std::int32_t lino = lino_opt.value_or(0);
+  const std::int32_t sess = sess_opt.value_or(0);
+  auto unsupported = [&] {
+    log_market_type(true, domn, lino, sess);
+    return MarketType::UnSupported;
+  };
+  auto undefined = [&] {
+    log_market_type(false, domn, lino, sess);
+    return MarketType::UnDefined;
+  };
+
+  MarketType t;
+  if (sess == 50 || sess == 60 || sess == 61 || sess == 62) {
+    t = unsupported();
+  } else if (domn == 1 && sess == 0) {
+    if (lino == 0) t = MarketType::Common;
+    else if (lino == 20) t = MarketType::IntradayOdd;
+    else if (lino == 30) t = MarketType::Fixing;
+    else if (is_unsupported_lino(lino)) t = unsupported();
+    else t = undefined();
+  } else if (domn == 1 && sess == 1) {
+    if (lino == 20) t = MarketType::Odd;
+    else if (is_unsupported_lino(lino)) t = unsupported();
+    else t = undefined();
+  } else if (domn == 1) {
+    t = is_unsupported_lino(lino) ? unsupported() : undefined();
+  } else if (domn == 2 && (lino == 11 || lino == 12)) {
+    t = unsupported();
+  } else {
+    t = undefined();
+  }
+  if (mark && *mark == "TAIEMG") t = lino == 20 ? MarketType::EmgOdd : MarketType::Emg;
+  if (!lino_opt || !sess_opt) t = MarketType::UnSupported;
+  return t;
+}
+
+OrderDetail OrderDetail::from_hidden(const OrderDetailHidden& h) {
+  OrderDetail d;
+  d.function_type = h.tttp;
+  d.modified_time = h.tttm;
+  d.before_qty = h.ttov;
+  d.after_qty = h.ttva;
+  d.status = h.ttst;
+  d.err_msg = h.ttec;
+  if (h.tttp == 50) {
+    // Totals over the quantity; a zero quantity gives no price rather than inf/NaN.
+    auto per_unit = [](std::optional<double> total, std::optional<std::int64_t> qty)
+        -> std::optional<double> {
+      if (!total) return std::nullopt;
+      const double divisor = qty ? static_cast<double>(*qty) : 1.0;
+      if (divisor == 0.0) return std::nullopt;
+      return *total / divisor;
+    };
+    d.before_price = per_unit(h.ttor, h.ttov);
+    d.after_price = per_unit(h.ttra, h.ttva);
+    d.filled_money = h.ttra;
+  } else {
+    d.before_price = h.ttor;
+    d.after_price = h.ttra;
+  }
+  return d;
+}
+
+OrderResult OrderResult::from_hidden(OrderResultHidden h) {
+  OrderResult r;
+  r.function_type = h._oxtp;
+  r.date = std::move(h.date);
+  r.seq_no = std::move(h.txse);
+  r.branch_no = std::move(h.comp);
+  r.account = std::move(h.sett);
+  r.order_no = std::move(h.comm);
+  r.asset_type = h.asty;
+  r.market_type = market_type_of(h.domn, h.lino, h.sess, h.mark);
+  r.market = std::move(h.mark);
+  r.stock_no = std::move(h.symb);
+  r.buy_sell = h.losh;
+  r.price_type = h.txpt;
+  r.price = h.txpr;
+  r.quantity = h.txsh;
+  r.time_in_force = h.txcn;
+  r.order_type = h.txtr;
+  r.is_pre_order = h.txst == 0;
+  if (h.ttst) {
+    r.status = *h.ttst % 10 == 4 ? 4 : *h.ttst;
+  } else {
+    r.status = h.txst;
+  }
+  r.after_price_type = h.ttpt;
+  r.after_price = h.txvp;
+  r.unit = h.txun;
+  r.after_qty = h.txvs;
+  r.filled_qty = h.txex;
+  r.filled_money = h.txem;
+  r.before_qty = h.ttov;
+  r.before_price = h.ttor;
+  r.user_def = std::move(h.clor);
+  if (h.tttm) {
+    r.last_time = std::move(*h.tttm);
+  } else if (h.txtm) {
+    r.last_time = std::move(*h.txtm);
+  }
+  if (h.XBFTXSTTS) {
+    std::vector<OrderDetail> details;
+    details.reserve(h.XBFTXSTTS->size());
+    for (const auto& entry : *h.XBFTXSTTS) details.push_back(OrderDetail::from_hidden(entry));
+    r.details = std::move(details);
+  }
+  r.error_message = h.txec ? std::move(h.txec) : std::move(h.ttec);
+  return r;
+}
+
+json::ReadResult<OrderResult> OrderResult::deserialize(json::Value&& v) {
+  auto h = OrderResultHidden::reader().read(std::move(v));
+  if (!h) return json::fail(std::move(h).error());
+  return from_hidden(std::move(*h));
+}
+
+json::ReadResult<OrderResult> OrderResult::deserialize(const json::Value& v) {
+  json::Value copy = v;
+  return deserialize(std::move(copy));
+}
+
+base::Expected<OrderResult, SdkError> read_order_result(json::Value reply) {
+  // Every order call reads its reply here: the record is moved out, not copied.
+  auto body = reply.find("XBFTXORD");  // end() for a reply that is not an object
+  if (body == reply.end()) {
+    return base::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
+  }
+  auto r = OrderResult::deserialize(std::move(*body));
+  if (!r) return base::unexpected(SdkError(SdkError::Kind::ResponseParseError, r.error().text));
+  return std::move(*r);
+}
+
+base::Expected<std::vector<OrderResult>, SdkError> read_order_results(const json::Value& reply) {
+  const json::Value* body = find_pointer(reply, "/XBFTXORDS/XBFTXORDS");
+  if (!body) return base::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
+  return collect_reply_records<OrderResultHidden, OrderResult>(
+      *body, SdkError::Kind::ResponseParseError, {}, &OrderResult::from_hidden);
+}
+
+}  // namespace zelto::wire

@@ -1,0 +1,211 @@
+#pragma once
+// The stock order as the trading server reports it: the wire record
+// OrderResultHidden (34 keys) with its change history, and the result record
+// OrderResult handed to Python, from replies and from pushed order reports.
+//
+// Quantities and money are 64-bit throughout (txsh, txvs, txex, ttov, txem and
+// the history's ttov / ttva), so no amount the server sends is cut or refused
+// for its size.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/base/errors.h"
+#include "core/json/json.h"
+#include "core/json/record.h"
+#include "core/base/expected.h"
+#include "core/wire/trading_enums.h"
+#include "core/base/printed.h"
+
+namespace zelto::wire {
+
+inline constexpr std::string_view kOrderResultLogTarget =
+    "sdk_core::zelto::models::stock::order_result";
+
+// One change of an order (8 keys): tttp tttm ttov ttva ttor ttra ttst ttec;
+// tttm is the only required one.
+struct OrderDetailHidden {
+  std::optional<std::int32_t> tttp;
+  std::string tttm;
+  std::optional<std::int64_t> ttov;
+  std::optional<std::int64_t> ttva;
+  std::optional<double> ttor;
+  std::optional<double> ttra;
+  std::optional<std::int32_t> ttst;
+  std::optional<std::string> ttec;
+
+  static const json::RecordReader<OrderDetailHidden>& reader();
+  bool operator==(const OrderDetailHidden&) const = default;
+};
+
+// The one-key record around the change history: {"XBFTXSTTS": [entry, ...]}
+// or [[entry, ...]]. Absent or null gives no list; an empty array an empty one.
+struct Wrapper {
+  std::optional<std::vector<OrderDetailHidden>> XBFTXSTTS;
+
+  static const json::RecordReader<Wrapper>& reader();
+  bool operator==(const Wrapper&) const = default;
+};
+
+// The order record's XBFTXSTTS value read as a Wrapper; any failure is
+// dropped and gives no list. Never fails.
+json::ReadResult<std::optional<std::vector<OrderDetailHidden>>> read_xbftxstts_wrapper_or_none(
+    json::Value& v);
+
+// The wire record of one stock order. Required: domn, date, txse, comp, sett.
+struct OrderResultHidden {
+  std::optional<std::int32_t> _oxtp;
+  std::int32_t domn = 0;
+  std::string date;
+  std::optional<std::int32_t> lino;
+  std::optional<std::int32_t> sess;
+  std::string txse;
+  std::string comp;  // the number's decimal text
+  std::string sett;
+  std::optional<std::string> comm;
+  std::optional<std::int32_t> asty;
+  std::optional<std::string> mark;
+  std::optional<std::string> symb;
+  std::optional<wire::BSAction> losh;
+  std::optional<wire::PriceType> txpt;
+  std::optional<double> txpr;
+  std::optional<std::int64_t> txsh;
+  std::optional<wire::TimeInForce> txcn;
+  std::optional<std::int32_t> txst;
+  std::optional<std::int32_t> ttst;
+  std::optional<wire::OrderType> txtr;
+  std::optional<wire::PriceType> ttpt;
+  std::optional<double> txvp;
+  std::optional<std::int32_t> txun;
+  std::optional<std::int64_t> txvs;
+  std::optional<std::int64_t> txex;
+  std::optional<std::int64_t> txem;  // rounded to a whole number
+  std::optional<std::int64_t> ttov;
+  std::optional<double> ttor;
+  std::optional<std::string> clor;
+  std::optional<std::string> tttm;
+  std::optional<std::string> txtm;
+  std::optional<std::string> ttec;
+  std::optional<std::string> txec;
+  std::optional<std::vector<OrderDetailHidden>> XBFTXSTTS;
+
+  static const json::RecordReader<OrderResultHidden>& reader();
+  bool operator==(const OrderResultHidden&) const = default;
+};
+
+// One change of an order as handed to Python.
+struct OrderDetail {
+  std::optional<std::int32_t> function_type;
+  std::string modified_time;
+  std::optional<std::int64_t> before_qty;
+  std::optional<std::int64_t> after_qty;
+  std::optional<double> before_price;
+  std::optional<double> after_price;
+  std::optional<double> filled_money;
+  std::optional<std::int32_t> status;
+  std::optional<std::string> err_msg;
+
+  // For function type 50 the prices are totals: each is divided by its
+  // quantity (by 1 when the quantity is absent; absent when it is 0).
+  static OrderDetail from_hidden(const OrderDetailHidden& h);
+  bool operator==(const OrderDetail&) const = default;
+};
+
+// The stock order result handed to Python (30 attributes, in display order).
+struct OrderResult {
+  std::optional<std::int32_t> function_type;
+  std::string date;
+  std::string seq_no;
+  std::string branch_no;
+  std::string account;
+  std::optional<std::string> order_no;
+  std::optional<std::int32_t> asset_type;
+  std::optional<std::string> market;
+  wire::MarketType market_type = wire::MarketType::UnDefined;
+  std::optional<std::string> stock_no;
+  std::optional<wire::BSAction> buy_sell;
+  std::optional<wire::PriceType> price_type;
+  std::optional<double> price;
+  std::optional<std::int64_t> quantity;
+  std::optional<wire::TimeInForce> time_in_force;
+  std::optional<wire::OrderType> order_type;
+  bool is_pre_order = false;
+  std::optional<std::int32_t> status;
+  std::optional<wire::PriceType> after_price_type;
+  std::optional<double> after_price;
+  std::optional<std::int32_t> unit;
+  std::optional<std::int64_t> after_qty;
+  std::optional<std::int64_t> filled_qty;
+  std::optional<std::int64_t> filled_money;
+  std::optional<std::int64_t> before_qty;
+  std::optional<double> before_price;
+  std::optional<std::string> user_def;
+  std::string last_time;
+  std::optional<std::vector<OrderDetail>> details;
+  std::optional<std::string> error_message;
+
+  // Converts the wire record (market-type, status, pre-order, last-time and
+  // message rules). Never fails; may log the market-type lines.
+  static OrderResult from_hidden(OrderResultHidden h);
+  // Reads OrderResultHidden from one value (array or object form) and converts
+  // it; the read error is handed back unchanged. Used for the reply of a
+  // single order call and for pushed order reports.
+  static json::ReadResult<OrderResult> deserialize(json::Value&& v);
+  static json::ReadResult<OrderResult> deserialize(const json::Value& v);
+
+  bool operator==(const OrderResult&) const = default;
+};
+
+// The market type of a reported order, from domn, lino, sess and mark.
+wire::MarketType market_type_of(std::int32_t domn, std::optional<std::int32_t> lino,
+                                 std::optional<std::int32_t> sess,
+                                 const std::optional<std::string>& mark);
+
+// The reply of a single order call: the record at "/XBFTXORD".
+// Nothing there: EmptyTargetResponseError; unreadable: ResponseParseError
+// carrying the read error's text.
+base::Expected<OrderResult, base::SdkError> read_order_result(json::Value reply);
+// The reply of a list call: the array at "/XBFTXORDS/XBFTXORDS", in order.
+// Nothing there: EmptyTargetResponseError; not an array or an unreadable
+// element: ResponseParseError (no partial list).
+base::Expected<std::vector<OrderResult>, base::SdkError> read_order_results(
+    const json::Value& reply);
+
+// Printed forms (log lines: base::printed; Python repr: base::pretty).
+inline auto print_form(const OrderDetail& r) {
+  using base::bare;
+  using base::member;
+  return base::record_form("OrderDetail", base::member("function_type", base::bare(r.function_type)),
+                           base::member("modified_time", r.modified_time),
+                           base::member("before_qty", base::bare(r.before_qty)),
+                           base::member("after_qty", base::bare(r.after_qty)),
+                           base::member("before_price", base::bare(r.before_price)),
+                           base::member("after_price", base::bare(r.after_price)),
+                           base::member("filled_money", base::bare(r.filled_money)),
+                           base::member("status", base::bare(r.status)), base::member("err_msg", base::bare(r.err_msg)));
+}
+
+inline auto print_form(const OrderResult& r) {
+  using base::bare;
+  using base::member;
+  return base::record_form(
+      "OrderResult", base::member("function_type", base::bare(r.function_type)), base::member("date", r.date),
+      base::member("seq_no", r.seq_no), base::member("branch_no", r.branch_no), base::member("account", r.account),
+      base::member("order_no", base::bare(r.order_no)), base::member("asset_type", base::bare(r.asset_type)),
+      base::member("market", base::bare(r.market)), base::member("market_type", r.market_type),
+      base::member("stock_no", base::bare(r.stock_no)), base::member("buy_sell", base::bare(r.buy_sell)),
+      base::member("price_type", base::bare(r.price_type)), base::member("price", base::bare(r.price)),
+      base::member("quantity", base::bare(r.quantity)), base::member("time_in_force", base::bare(r.time_in_force)),
+      base::member("order_type", base::bare(r.order_type)), base::member("is_pre_order", r.is_pre_order),
+      base::member("status", base::bare(r.status)), base::member("after_price_type", base::bare(r.after_price_type)),
+      base::member("after_price", base::bare(r.after_price)), base::member("unit", base::bare(r.unit)),
+      base::member("after_qty", base::bare(r.after_qty)), base::member("filled_qty", base::bare(r.filled_qty)),
+      base::member("filled_money", base::bare(r.filled_money)), base::member("before_qty", base::bare(r.before_qty)),
+      base::member("before_price", base::bare(r.before_price)), base::member("user_def", base::bare(r.user_def)),
+      base::member("last_time", r.last_time), base::member("details", base::bare(r.details)),
+      base::member("error_message", base::bare(r.error_message)));
+}
+
+}  // namespace zelto::wire
