@@ -14,7 +14,6 @@
 #include "binding/api/stock.h"
 #include "core/log/setup.h"
 #include "core/session/login.h"
-#include "core/session/symbol_tables.h"
 #include "core/base/channel.h"
 #include "core/base/deployment.h"
 
@@ -134,9 +133,6 @@ PyObject* login(PyObject* self, PyObject* args, PyObject* kwargs) {
       return session::login(core, personal_id, password, cert_path, cert_pass);
     });
     if (!accounts) return wrap_result(CustomReturnType::failure(accounts.error().display()));
-    // The product lists: their failures never fail the login.
-    with_core(sdk, [](session::SdkCore& core) { (void)session::load_option_mapping(core); });
-    with_core(sdk, [](session::SdkCore& core) { (void)session::load_future_mapping(core); });
 
     py::Ref data = py::Ref::steal(py::list_to_py(std::move(*accounts)));
     if (!data) return nullptr;

@@ -1,15 +1,13 @@
 #pragma once
-// The SDK core as the Python objects share it: one core behind one mutex,
-// reference-counted by `CoreSDK` and by every `Stock`, `Futopt`, `Accounting`
-// and `FutoptAccounting` it hands out. The core lives until the last of them
-// is released.
+// The SDK core as the Python objects share it, reference-counted by `CoreSDK`
+// and by every `Stock`, `Futopt`, `Accounting` and `FutoptAccounting` it
+// hands out. The core lives until the last of them is released.
 //
 // A method converts its arguments with the interpreter lock held, then runs
 // the core operation through `with_core`, which releases the interpreter lock
-// first and only then takes the core mutex, so no thread ever waits for the
-// core while holding the interpreter lock.
+// first; the core takes its own lock only to send, so no thread ever waits for
+// the core while holding the interpreter lock.
 #include <memory>
-#include <mutex>
 #include <type_traits>
 #include <utility>
 
@@ -21,7 +19,6 @@
 namespace zelto::binding {
 
 struct SharedSdk {
-  std::mutex mutex;
   std::unique_ptr<session::SdkCore> core;
   // Stops the core's connection at interpreter exit (binding/runtime/callback_thread.h).
   ExitAction on_exit;
@@ -45,12 +42,11 @@ class GilRelease {
   PyThreadState* state_;
 };
 
-// Runs f(core) without the interpreter lock and with the core mutex held;
-// returns what f returns. Called with the interpreter lock held.
+// Runs f(core) without the interpreter lock; returns what f returns. Called
+// with the interpreter lock held.
 template <class F>
 auto with_core(const SdkHandle& sdk, F&& f) -> std::invoke_result_t<F, session::SdkCore&> {
   GilRelease unlocked;
-  std::lock_guard lock(sdk->mutex);
   return std::forward<F>(f)(*sdk->core);
 }
 

@@ -7,6 +7,7 @@
 #include "core/session/signing_identity.h"
 #include "core/log/log.h"
 #include "core/session/remote_call.h"
+#include "core/session/symbol_tables.h"
 #include "core/wire/login_request.h"
 #include "core/wire/login_payloads.h"
 
@@ -58,19 +59,22 @@ base::Result<std::vector<Account>> login(session::SdkCore& core,
   auto identity = session::load_signing_identity(cert_path, cert_pass.value_or(personal_id),
                                               personal_id);
   if (!identity) return base::unexpected(std::move(identity).error());
-  core.signing_identity() = *identity;
+  core.set_signing_identity(*identity);
 
-  // First request: the password.
+  // First request: the password. The connection is made under the
+  // connector's lock; the call waits for its reply without it.
   auto first = [&]() -> base::Result<json::Value> {
-    auto lock = core.lock_connector();
-    lock->set_signing_identity(*identity);
-    if (!lock->connected()) {
-      auto connected = lock->connect();
-      if (!connected) return base::unexpected(std::move(connected).error());
+    {
+      auto lock = core.lock_connector();
+      lock->set_signing_identity(*identity);
+      if (!lock->connected()) {
+        auto connected = lock->connect();
+        if (!connected) return base::unexpected(std::move(connected).error());
+      }
     }
-    auto reply = session::method_call(
-        *lock, protocol::operations::call_login_authn, wire::serialize(wire::AuthenticatePhase1::make(personal_id, password,
-                                                               core.version())));
+    auto reply = session::call(
+        core, protocol::operations::call_login_authn,
+        wire::serialize(wire::AuthenticatePhase1::make(personal_id, password, core.version())));
     if (!reply) return base::unexpected(login_error2(reply.error()));
     return reply;
   }();
@@ -92,10 +96,10 @@ base::Result<std::vector<Account>> login(session::SdkCore& core,
 
   // Second request: the personal id signed with the certificate's key.
   auto second = [&]() -> base::Result<json::Value> {
-    auto lock = core.lock_connector();
-    auto reply = session::method_call(
-        *lock, protocol::operations::call_login_signed_authn, wire::serialize(wire::AuthenticatePhase2::make(
-                   personal_id, personal_id, id.sign(personal_id), id.serial_text())));
+    auto reply = session::call(
+        core, protocol::operations::call_login_signed_authn,
+        wire::serialize(wire::AuthenticatePhase2::make(personal_id, personal_id,
+                                                       id.sign(personal_id), id.serial_text())));
     if (!reply) {
       send_event(core, EventKind{EventKind::Kind::LoginFailed}, "send login failed error");
       return base::unexpected(login_error2(reply.error()));
@@ -104,7 +108,7 @@ base::Result<std::vector<Account>> login(session::SdkCore& core,
   }();
   if (!second) return base::unexpected(std::move(second).error());
 
-  core.personal_info() = first_reply->personal_info;
+  core.set_personal_info(first_reply->personal_info);
   auto second_reply = wire::read_account_response(std::move(*second));
   if (!second_reply) return base::unexpected(SdkError(SdkError::Kind::LoginError));
   auto accounts = read_login_accounts(*second_reply);
@@ -112,9 +116,11 @@ base::Result<std::vector<Account>> login(session::SdkCore& core,
 
   // The session begins only with a usable account.
   core.session_alive().store(true);
-  core.stock_common().clerk = wire::kLoginClerk;
-  core.futopt_common().clerk = wire::kLoginClerk;
+  core.set_clerk(wire::kLoginClerk);
   send_event(core, EventKind{EventKind::Kind::LoggedIn}, "send ws connected info error");
+  // The product lists: their failures never fail the login.
+  (void)load_option_mapping(core);
+  (void)load_future_mapping(core);
   return std::move(*accounts);
 }
 
@@ -122,7 +128,7 @@ bool logout(session::SdkCore& core) {
   ZLOG_INFO(log::targets::kClient, "[logout] user manually logout");
   send_event(core, EventKind{EventKind::Kind::LogoutAttempt}, "send logout info error");
   core.session_alive().store(false);
-  core.personal_info().reset();
+  core.set_personal_info(std::nullopt);
   auto lock = core.lock_connector();
   lock->stop();
   return true;

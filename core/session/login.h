@@ -13,13 +13,12 @@
 // logout: reports the attempt to the event listener, clears the session and
 // the personal record and stops the connection; no request is sent.
 //
-// Both run with the SDK core's mutex held by the caller (and without the
-// interpreter lock); each takes the connector's lock itself around its
-// remote calls.
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
+// After a successful login the futures/options product tables are loaded
+// (see symbol_tables.h); their failures never fail the login.
+//
+// Both run without the interpreter lock and without any SDK lock held by the
+// caller; the connector's lock is taken only around the connect, stop and
+// each send, never while a reply is awaited.
 
 #include "core/base/errors.h"
 #include "core/session/sdk_core.h"

@@ -40,15 +40,14 @@ struct Sent {
 
 // Steps shared by both forms: connected check, call id, header, signature,
 // frame, registration and send.
+// The payload comes signed when the operation signs (the signature covers
+// payload values only, so it is made before the connector's lock is taken).
 Result<Sent> send_request(session::WsConnector& connector, const Operation& op,
-                          nlohmann::json payload, bool waiting) {
+                          const nlohmann::json& payload, bool waiting) {
   const auto link = connector.link();
   if (!link || !link->alive.load()) return unexpected(Error(TransportError::ConnectionClosed));
   std::string call_id = protocol::request_id_text(connector.next_call_id());
   const std::string header = protocol::build_header(op.oprn, call_id, op.intf);
-  if (op.sign && connector.signing_identity()) {
-    session::sign_request(connector.signing_identity(), payload);
-  }
   const std::string frame = protocol::compose_frame(header, payload);
   std::string shown;
   if (log::enabled(log::Level::Debug) || (waiting && log::enabled(log::Level::Trace))) {
@@ -82,30 +81,60 @@ Result<nlohmann::json> checked(Result<session::Raw> item) {
   if (!status) return unexpected(Error(std::move(status).error()));
   return std::move(*status);
 }
+
+void sign_for(const Operation& op, const IdentityRef& identity, nlohmann::json& payload) {
+  if (op.sign && identity) session::sign_request(identity, payload);
+}
+
+// The waiting form's wait: no lock of the SDK held.
+Result<nlohmann::json> wait_checked(Sent& sent, std::chrono::nanoseconds timeout) {
+  auto item = session::wait_for_call_reply(session::WaitLimits{timeout}, sent.receiver);
+  if (!(!item && item.error() == Error(TransportError::Timeout))) {
+    ZLOG_TRACE(kTarget, "received response for: {} {}", sent.call_id,
+               base::debug_quoted(sent.debug_text));
+  }
+  return checked(std::move(item));
+}
 }  // namespace
 
 Result<nlohmann::json> method_call(session::WsConnector& connector, const Operation& operation,
                                    nlohmann::json payload) {
-  auto sent = send_request(connector, operation, std::move(payload), true);
+  sign_for(operation, connector.signing_identity(), payload);
+  auto sent = send_request(connector, operation, payload, true);
   if (!sent) return unexpected(std::move(sent).error());
-  auto item = session::wait_for_call_reply(session::WaitLimits{connector.timeout()},
-                                             sent->receiver);
-  if (!(!item && item.error() == Error(TransportError::Timeout))) {
-    ZLOG_TRACE(kTarget, "received response for: {} {}", sent->call_id,
-               base::debug_quoted(sent->debug_text));
-  }
-  return checked(std::move(item));
+  return wait_checked(*sent, connector.timeout());
 }
 
 Result<PendingReply> send_method_call(session::WsConnector& connector,
                                       const Operation& operation, nlohmann::json payload) {
-  auto sent = send_request(connector, operation, std::move(payload), false);
+  sign_for(operation, connector.signing_identity(), payload);
+  auto sent = send_request(connector, operation, payload, false);
   if (!sent) return unexpected(std::move(sent).error());
   return PendingReply{std::move(sent->receiver)};
 }
 
 Result<nlohmann::json> await_reply(PendingReply& pending, session::WaitLimits limits) {
   return checked(session::await_pending_reply(limits, pending.receiver));
+}
+
+Result<nlohmann::json> call(SdkCore& core, const Operation& operation, nlohmann::json payload) {
+  sign_for(operation, core.signing_identity(), payload);
+  std::chrono::nanoseconds timeout{};
+  auto sent = [&] {
+    auto lock = core.lock_connector();
+    timeout = lock->timeout();
+    return send_request(*lock, operation, payload, true);
+  }();
+  if (!sent) return unexpected(std::move(sent).error());
+  return wait_checked(*sent, timeout);
+}
+
+Result<PendingReply> send_call(SdkCore& core, const Operation& operation,
+                               nlohmann::json payload) {
+  sign_for(operation, core.signing_identity(), payload);
+  auto sent = send_request(*core.lock_connector(), operation, payload, false);
+  if (!sent) return unexpected(std::move(sent).error());
+  return PendingReply{std::move(sent->receiver)};
 }
 
 }  // namespace zelto::session

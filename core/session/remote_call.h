@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/base/errors.h"
+#include "core/session/sdk_core.h"
 #include "core/session/ws_connector.h"
 #include "core/protocol/catalogue.h"
 #include "core/session/waiting_call_registry.h"
@@ -42,5 +43,16 @@ base::Result<PendingReply> send_method_call(session::WsConnector& connector,
 base::Result<nlohmann::json> await_reply(PendingReply& pending,
                                               session::WaitLimits limits =
                                                   session::kPendingWaitLimits);
+
+// The calls of the SDK operations, on the SDK core. Both sign the payload
+// (when the operation signs) before they take the connector's lock, hold it
+// only for the call id, the registration and the send, and never while
+// waiting, so a slow reply delays no other call on the same core.
+//   call       waits for the reply and returns it after the status check;
+//   send_call  returns the pending reply for await_reply.
+base::Result<nlohmann::json> call(SdkCore& core, const Operation& operation,
+                                  nlohmann::json payload);
+base::Result<PendingReply> send_call(SdkCore& core, const Operation& operation,
+                                     nlohmann::json payload);
 
 }  // namespace zelto::session

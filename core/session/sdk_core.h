@@ -83,21 +83,60 @@ class SdkCore {
   std::atomic<bool>& session_alive() { return *session_alive_; }
 
   // The common parts of every stock and futures/options request payload
-  // (domain "1" / "2", sub-domain "0"; a login sets the clerk).
-  wire::StockCommon& stock_common() { return stock_common_; }
-  wire::StockCommon& futopt_common() { return futopt_common_; }
+  // (domain "1" / "2", sub-domain "0"; a login sets the clerk). Read and
+  // written under the state lock, since calls run concurrently with logins.
+  wire::StockCommon stock_common() const {
+    std::lock_guard lock(state_mutex_);
+    return stock_common_;
+  }
+  wire::StockCommon futopt_common() const {
+    std::lock_guard lock(state_mutex_);
+    return futopt_common_;
+  }
+  void set_clerk(const std::string& clerk) {
+    std::lock_guard lock(state_mutex_);
+    stock_common_.clerk = clerk;
+    futopt_common_.clerk = clerk;
+  }
 
-  std::optional<wire::PersonalInfo>& personal_info() { return personal_info_; }
-  session::IdentityRef& signing_identity() { return signing_identity_; }
+  std::optional<wire::PersonalInfo> personal_info() const {
+    std::lock_guard lock(state_mutex_);
+    return personal_info_;
+  }
+  void set_personal_info(std::optional<wire::PersonalInfo> info) {
+    std::lock_guard lock(state_mutex_);
+    personal_info_ = std::move(info);
+  }
+
+  // The identity that signs order-changing requests (set by login).
+  session::IdentityRef signing_identity() const {
+    std::lock_guard lock(state_mutex_);
+    return signing_identity_;
+  }
+  void set_signing_identity(session::IdentityRef identity) {
+    std::lock_guard lock(state_mutex_);
+    signing_identity_ = std::move(identity);
+  }
   const std::string& version() const { return version_; }
 
-  // The futures/options product tables, filled after every login.
-  wire::FutOptSymbolTables& futopt_symbols() { return *futopt_symbols_; }
+  // The futures/options product tables, filled after every login; changed
+  // and read under the state lock.
+  template <class F>
+  void update_futopt_symbols(F&& f) {
+    std::lock_guard lock(state_mutex_);
+    std::forward<F>(f)(*futopt_symbols_);
+  }
+  template <class F>
+  auto read_futopt_symbols(F&& f) const {
+    std::lock_guard lock(state_mutex_);
+    return std::forward<F>(f)(std::as_const(*futopt_symbols_));
+  }
 
  private:
   SdkCore() = default;
 
   std::mutex connector_mutex_;
+  mutable std::mutex state_mutex_;  // the login state below (not the connector)
   std::unique_ptr<WsConnector> connector_;
   wire::StockCommon stock_common_ = wire::StockCommon::stock();
   wire::StockCommon futopt_common_ = wire::StockCommon::futopt();

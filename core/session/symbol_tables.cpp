@@ -24,9 +24,8 @@ base::Result<std::vector<FutOptSymbolMeta>> future_option_mapping(
       wire::make_command(std::nullopt, std::nullopt, wire::FutOptItems{market_type, "TAIMEX"}));
   if (!payload) return base::unexpected(std::move(payload).error());
   const auto start = std::chrono::steady_clock::now();
-  auto lock = core.lock_connector();
-  auto reply = session::method_call(*lock, protocol::operations::call_future_option_mapping, std::move(*payload));
-  lock.unlock();
+  auto reply = session::call(core, protocol::operations::call_future_option_mapping,
+                             std::move(*payload));
   ZLOG_INFO(log::targets::kClient, "[future_option_mapping]: {}",
             base::duration_text(std::chrono::steady_clock::now() - start));
   if (!reply) return base::unexpected(std::move(reply).error());
@@ -44,7 +43,7 @@ base::Result<void> load(session::SdkCore& core, FutOptMarketType day_market,
   if (!day) return base::unexpected(std::move(day).error());
   auto night = future_option_mapping(core, night_market);
   if (!night) return base::unexpected(std::move(night).error());
-  fill(core.futopt_symbols(), *day, *night);
+  core.update_futopt_symbols([&](wire::FutOptSymbolTables& tables) { fill(tables, *day, *night); });
   return {};
 }
 

@@ -125,31 +125,40 @@ TEST_F(LoginOps, SessionClerkAndLoggedInFollowAUsableAccountOnly) {
   EXPECT_EQ(core_->signing_identity(), core_->lock_connector()->signing_identity());
 }
 
-TEST_F(LoginOps, ProductListsFillTheTables) {
+TEST_F(LoginOps, LoginFillsTheProductTables) {
   ASSERT_TRUE(login().has_value());
-  ASSERT_TRUE(session::load_option_mapping(*core_).has_value());
-  ASSERT_TRUE(session::load_future_mapping(*core_).has_value());
-  const auto& t = core_->futopt_symbols();
-  EXPECT_EQ(t.future_code_by_symbol("FITX"), "TXF");
-  EXPECT_EQ(t.future_symbol_by_code("MXF"), "FIMTX");
-  EXPECT_EQ(t.option_code_by_symbol("TXO"), (wire::OptionCode{"TXO", 10}));
-  EXPECT_EQ(t.option_strike_scale_by_symbol("TXO"), 10);
+  core_->read_futopt_symbols([](const wire::FutOptSymbolTables& t) {
+    EXPECT_EQ(t.future_code_by_symbol("FITX"), "TXF");
+    EXPECT_EQ(t.future_symbol_by_code("MXF"), "FIMTX");
+    EXPECT_EQ(t.option_code_by_symbol("TXO"), (wire::OptionCode{"TXO", 10}));
+    EXPECT_EQ(t.option_strike_scale_by_symbol("TXO"), 10);
+  });
   std::vector<std::string> markets;
   for (const auto& f : frames("GetNFOMacomExt")) markets.push_back(f["payload"]["lino"]);
   EXPECT_EQ(markets, (std::vector<std::string>{"2", "32", "1", "31"}));
 }
 
-TEST_F(LoginOps, AFailedNightListLeavesTheTablesUntouched) {
+TEST_F(LoginOps, AFailedNightListLeavesTheTablesUntouchedAndTheLoginStands) {
+  const auto listed = status_body(
+      "GetNFOMacomExt", 0,
+      {{"NFOMACOMS", {{"NFOMACOMS", {{{"txsy", "TXF"}, {"symb", "FITX"}, {"type", 1}}}}}}});
+  const auto future_code = [&] {
+    return core_->read_futopt_symbols(
+        [](const wire::FutOptSymbolTables& t) { return t.future_code_by_symbol("FITX"); });
+  };
+  reply_once("GetNFOMacomExt", listed);  // options, day
+  reply_once("GetNFOMacomExt", listed);  // options, night
+  reply_once("GetNFOMacomExt", listed);  // futures, day
+  reply_once("GetNFOMacomExt", status_body("GetNFOMacomExt", 1));  // futures, night
   ASSERT_TRUE(login().has_value());
-  reply_once("GetNFOMacomExt",
-             status_body("GetNFOMacomExt", 0,
-                         {{"NFOMACOMS", {{"NFOMACOMS", {{{"txsy", "TXF"}, {"symb", "FITX"},
-                                                         {"type", 1}}}}}}}));
+  EXPECT_EQ(future_code(), std::nullopt);
+
+  reply_once("GetNFOMacomExt", listed);
   reply_once("GetNFOMacomExt", status_body("GetNFOMacomExt", 1));
   auto loaded = session::load_future_mapping(*core_);
   ASSERT_FALSE(loaded.has_value());
   EXPECT_EQ(loaded.error().display(), "refused");
-  EXPECT_EQ(core_->futopt_symbols().future_code_by_symbol("FITX"), std::nullopt);
+  EXPECT_EQ(future_code(), std::nullopt);
 }
 
 TEST_F(LoginOps, LogoutEndsTheSessionAndLoginConnectsAgain) {

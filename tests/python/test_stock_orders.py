@@ -607,6 +607,30 @@ def test_a_query_completes_while_place_order_waits(session):
     assert query_done < out["done"]
 
 
+@pytest.mark.parametrize("then", ["place_order", "logout"])
+def test_a_withheld_query_reply_delays_no_order_and_no_logout(session, then):
+    # The query's reply never comes: it waits with no lock held, so an order and a
+    # logout on the same CoreSDK go through at once; the logout ends the query too.
+    session.broker.script(QUERY, Reply(none=True), once=True)
+    t, out = run_in_thread(lambda: session.sdk.stock.get_order_results(session.stock))
+    session.broker.wait_frames(1, QUERY)
+    if then == "place_order":
+        placed = run_in_thread(lambda: session.sdk.stock.place_order(session.stock, order()))
+        placed[0].join(10)
+        assert not placed[0].is_alive(), "the order waited for the withheld query"
+        assert placed[1]["result"].is_success, placed[1]["result"].message
+        assert "done" not in out
+        session.sdk.logout()
+    else:
+        finished = run_in_thread(session.sdk.logout)
+        finished[0].join(10)
+        assert not finished[0].is_alive(), "logout waited for the withheld query"
+        assert finished[1]["result"] is True
+    t.join(10)
+    assert not t.is_alive()
+    assert (out["result"].is_success, out["result"].message) == (False, CLOSED)
+
+
 def test_two_orders_answered_in_reverse_order_each_get_their_own_reply(session):
     session.broker.script(ORDER, Reply(delay=1.0), once=True)
     first, out1 = run_in_thread(lambda: session.sdk.stock.place_order(
@@ -641,8 +665,8 @@ def test_callbacks_run_while_a_query_waits(session):
 
 
 def test_a_callback_queries_while_another_thread_holds_the_core(session):
-    # The callback's query waits for the core that the main thread's query holds during
-    # its wait; neither lock is held while waiting for the other, so both complete.
+    # The callback's query runs while the main thread's query waits for its reply; no
+    # lock is held while waiting, so both complete.
     inner, done = [], threading.Event()
 
     def on_order(text, r):

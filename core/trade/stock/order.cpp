@@ -6,7 +6,7 @@
 #include "core/wire/order_change.h"
 #include "core/wire/stock_modify.h"
 #include "core/trade/common/account_gate.h"
-#include "core/session/remote_call.h"
+#include "core/trade/common/call_runner.h"
 #include "core/wire/order_printed.h"
 #include "core/base/printed.h"
 #include "core/wire/stock_payloads.h"
@@ -17,8 +17,22 @@ using session::EventKind;
 using base::SdkError;
 using wire::Account;
 
-base::Result<session::PendingReply> place_order(session::SdkCore& core, const Account& account,
+namespace {
+base::Result<wire::OrderResult> finish(base::Result<session::PendingReply> pending,
+                                       std::string_view log_prefix,
+                                       std::chrono::steady_clock::time_point start) {
+  return finish_call(std::move(pending), log_prefix, start,
+                     [](nlohmann::json reply) -> base::Result<wire::OrderResult> {
+                       auto record = wire::read_order_result(std::move(reply));
+                       if (!record) return base::unexpected(base::Error(std::move(record).error()));
+                       return std::move(*record);
+                     });
+}
+}  // namespace
+
+base::Result<wire::OrderResult> place_order(session::SdkCore& core, const Account& account,
                                                  wire::Order order, bool unblock) {
+  const auto start = std::chrono::steady_clock::now();
   ZLOG_INFO(log::targets::kClient, "[place_order] account={},order={}, is_async={}",
             base::printed(account), base::printed(order), unblock);
   if (auto ready = check_stock_session(core, account); !ready) return base::unexpected(ready.error());
@@ -31,42 +45,39 @@ base::Result<session::PendingReply> place_order(session::SdkCore& core, const Ac
       ZLOG_ERROR(kStockOrderTarget, "send event error");
     }
   }
-  return send_request(core, account, std::move(common), std::move(order),
-                      [](auto& c, auto p) { return session::send_method_call(c, protocol::operations::send_place_order, std::move(p)); });
+  return finish(send(core, protocol::operations::send_place_order, account, std::move(common), std::move(order)), "[place_order]: ", start);
 }
 
-base::Result<session::PendingReply> cancel_order(session::SdkCore& core, const Account& account,
+base::Result<wire::OrderResult> cancel_order(session::SdkCore& core, const Account& account,
                                                   const wire::OrderResult& order,
                                                   bool unblock) {
+  const auto start = std::chrono::steady_clock::now();
   ZLOG_INFO(log::targets::kClient, "[cancel_order] order={}, is_async={}", base::printed(order),
             unblock);
   if (auto ready = check_stock_session(core, account); !ready) return base::unexpected(ready.error());
   auto cancel = wire::cancel_from_order(order);
   if (!cancel) return base::unexpected(std::move(cancel).error());
-  return send_request(core, account, wire::order_common(stock_common(core), unblock),
-                      std::move(*cancel),
-                      [](auto& c, auto p) { return session::send_method_call(c, protocol::operations::send_cancel_order, std::move(p)); });
+  return finish(send(core, protocol::operations::send_cancel_order, account, wire::order_common(stock_common(core), unblock), std::move(*cancel)), "[cancel_order]: ", start);
 }
 
-base::Result<session::PendingReply> modify_price(session::SdkCore& core, const Account& account,
+base::Result<wire::OrderResult> modify_price(session::SdkCore& core, const Account& account,
                                                   const wire::ModifyPrice& change,
                                                   bool unblock) {
+  const auto start = std::chrono::steady_clock::now();
   ZLOG_INFO(log::targets::kClient, "[modify_price] order={},is_async={}", base::printed(change),
             unblock);
   if (auto ready = check_stock_session(core, account); !ready) return base::unexpected(ready.error());
   if (auto checked = wire::validate(change); !checked) {
     return base::unexpected(std::move(checked).error());
   }
-  return send_request(core, account,
-                      wire::order_common(stock_common(core), unblock, wire::Oxtp::ModifyPrice),
-                      change,
-                      [](auto& c, auto p) { return session::send_method_call(c, protocol::operations::send_modify_price, std::move(p)); });
+  return finish(send(core, protocol::operations::send_modify_price, account, wire::order_common(stock_common(core), unblock, wire::Oxtp::ModifyPrice), change), "[modify_price]: ", start);
 }
 
-base::Result<session::PendingReply> modify_quantity(session::SdkCore& core,
+base::Result<wire::OrderResult> modify_quantity(session::SdkCore& core,
                                                      const Account& account,
                                                      const wire::ModifyQuantity& change,
                                                      bool unblock) {
+  const auto start = std::chrono::steady_clock::now();
   ZLOG_INFO(log::targets::kClient, "[modify_quantity] order={}, is_async={}",
             base::printed(change), unblock);
   if (auto ready = check_stock_session(core, account); !ready) return base::unexpected(ready.error());
@@ -74,10 +85,7 @@ base::Result<session::PendingReply> modify_quantity(session::SdkCore& core,
       !checked) {
     return base::unexpected(std::move(checked).error());
   }
-  return send_request(core, account,
-                      wire::order_common(stock_common(core), unblock, wire::Oxtp::ModifyQuantity),
-                      change,
-                      [](auto& c, auto p) { return session::send_method_call(c, protocol::operations::send_modify_quantity, std::move(p)); });
+  return finish(send(core, protocol::operations::send_modify_quantity, account, wire::order_common(stock_common(core), unblock, wire::Oxtp::ModifyQuantity), change), "[modify_quantity]: ", start);
 }
 
 }  // namespace zelto::trade::stock

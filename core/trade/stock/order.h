@@ -4,12 +4,10 @@
 // session, then its own input, writes the request ("SetXBFTXOrd" on
 // "ICPXBF", signed) with the account, the stock common part (clerk of the
 // login; "_oxtp" 15 / 20 for the price / quantity changes; "_asyn" 2 when
-// `unblock`) and "_json" 1, sends it without waiting and hands back the
-// pending reply. The first failure is returned and nothing is sent.
-//
-// They run with the SDK core's mutex held by the caller, and take the
-// connector's lock only around the send. The caller releases the core mutex
-// and then waits with session::await_reply.
+// `unblock`) and "_json" 1, sends it, waits for the reply with no lock held,
+// writes the elapsed time ("[place_order]: 12.3ms" ...) under "client" and
+// reads the order record at "/XBFTXORD". The first failure is returned; a
+// failed check sends nothing.
 #include <string_view>
 
 #include "core/base/errors.h"
@@ -26,22 +24,22 @@ inline constexpr std::string_view kStockOrderTarget = "sdk_core::zelto::zelto_sd
 
 // The order is checked (check_stock_order); a user-defined field over 10
 // bytes is cut and the uncut text reported as the "400" event.
-base::Result<session::PendingReply> place_order(session::SdkCore& core,
+base::Result<wire::OrderResult> place_order(session::SdkCore& core,
                                                  const wire::Account& account,
                                                  wire::Order order, bool unblock);
 
 // CanNotModifyError when the order result has no symbol.
-base::Result<session::PendingReply> cancel_order(session::SdkCore& core,
+base::Result<wire::OrderResult> cancel_order(session::SdkCore& core,
                                                   const wire::Account& account,
                                                   const wire::OrderResult& order,
                                                   bool unblock);
 
-base::Result<session::PendingReply> modify_price(session::SdkCore& core,
+base::Result<wire::OrderResult> modify_price(session::SdkCore& core,
                                                   const wire::Account& account,
                                                   const wire::ModifyPrice& change,
                                                   bool unblock);
 
-base::Result<session::PendingReply> modify_quantity(session::SdkCore& core,
+base::Result<wire::OrderResult> modify_quantity(session::SdkCore& core,
                                                      const wire::Account& account,
                                                      const wire::ModifyQuantity& change,
                                                      bool unblock);

@@ -5,8 +5,8 @@
 
 #include "core/log/log.h"
 #include "core/trade/common/account_gate.h"
+#include "core/trade/common/call_runner.h"
 #include "core/trade/common/query_dates.h"
-#include "core/session/remote_call.h"
 #include "core/base/duration_text.h"
 #include "core/wire/order_printed.h"
 #include "core/base/printed.h"
@@ -36,9 +36,7 @@ ListResult<OrderResult> todays_orders(session::SdkCore& core, const Account& acc
     return base::unexpected(ready.error());
   }
   const auto start = std::chrono::steady_clock::now();
-  auto reply = send_request(
-      core, account, stock_common(core), wire::OrderResultRequest::today(detail),
-      [](auto& c, auto p) { return session::method_call(c, protocol::operations::call_get_order_results, std::move(p)); });
+  auto reply = request(core, protocol::operations::call_get_order_results, account, stock_common(core), wire::OrderResultRequest::today(detail));
   ZLOG_INFO(log::targets::kClient, "[order_result]: {}",
             base::duration_text(std::chrono::steady_clock::now() - start));
   if (!reply) return base::unexpected(std::move(reply).error());
@@ -66,10 +64,7 @@ ListResult<OrderResult> order_history(session::SdkCore& core, const Account& acc
   }
   auto dates = parse_query_dates(start_date, end_date);
   if (!dates) return base::unexpected(std::move(dates).error());
-  auto reply = send_request(
-      core, account, stock_common(core),
-      wire::OrderHistoryRequest::make(std::move(*dates->start), dates->end),
-      [](auto& c, auto p) { return session::method_call(c, protocol::operations::call_order_history, std::move(p)); });
+  auto reply = request(core, protocol::operations::call_order_history, account, stock_common(core), wire::OrderHistoryRequest::make(std::move(*dates->start), dates->end));
   if (!reply) return base::unexpected(std::move(reply).error());
   return lift(wire::read_order_results(*reply));
 }
@@ -84,11 +79,9 @@ ListResult<FilledData> filled_history(session::SdkCore& core, const Account& acc
   }
   auto dates = parse_query_dates(start_date, end_date);
   if (!dates) return base::unexpected(std::move(dates).error());
-  auto request = wire::DealtHistoryRequest::make(dates->start, dates->end);
-  ZLOG_INFO(kStockOrderResultTarget, "[dealt history] date={}", request.date);
-  auto reply = send_request(
-      core, account, stock_common(core), std::move(request),
-      [](auto& c, auto p) { return session::method_call(c, protocol::operations::call_filled_history, std::move(p)); });
+  auto dealt = wire::DealtHistoryRequest::make(dates->start, dates->end);
+  ZLOG_INFO(kStockOrderResultTarget, "[dealt history] date={}", dealt.date);
+  auto reply = request(core, protocol::operations::call_filled_history, account, stock_common(core), std::move(dealt));
   if (!reply) return base::unexpected(std::move(reply).error());
   return lift(wire::read_filled_history(*reply));
 }

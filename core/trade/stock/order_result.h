@@ -4,10 +4,8 @@
 // date range and the fills of a date range ("GetXBFTXFIL"), all on "ICPXBF".
 // Each checks the account type, the session, then its dates (see
 // query_dates.h); sends its request (account, stock common part, "_json" 1)
-// and waits for the checked reply with the connector's lock held; and reads
-// the reply's list in reply order.
-//
-// They run with the SDK core's mutex held by the caller.
+// and waits for the checked reply with no lock held; and reads the reply's
+// list in reply order.
 #include <optional>
 #include <string>
 #include <string_view>

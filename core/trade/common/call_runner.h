@@ -1,0 +1,62 @@
+#pragma once
+// How a trading call reaches the server: the request is written (account,
+// common part, the record's keys, "_json") on the caller's thread, then sent
+// as its catalogued operation through the SDK core, which signs it before it
+// takes the connector's lock and waits for the reply with no lock held. A
+// record that cannot be written fails here and nothing is sent.
+#include <chrono>
+#include <string_view>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "core/base/duration_text.h"
+#include "core/base/errors.h"
+#include "core/log/log.h"
+#include "core/protocol/catalogue.h"
+#include "core/session/remote_call.h"
+#include "core/session/sdk_core.h"
+#include "core/wire/account.h"
+#include "core/wire/payload.h"
+
+namespace zelto::trade {
+
+// Sends the request and waits for the checked reply.
+template <class Record>
+base::Result<nlohmann::json> request(session::SdkCore& core, const protocol::Operation& operation,
+                                     const wire::Account& account, wire::StockCommon common,
+                                     Record record) {
+  auto payload =
+      wire::write_payload(wire::make_command(account, std::move(common), std::move(record)));
+  if (!payload) return base::unexpected(std::move(payload).error());
+  return session::call(core, operation, std::move(*payload));
+}
+
+// Sends the request without waiting: the pending reply, for finish_call.
+template <class Record>
+base::Result<session::PendingReply> send(session::SdkCore& core,
+                                         const protocol::Operation& operation,
+                                         const wire::Account& account, wire::StockCommon common,
+                                         Record record) {
+  auto payload =
+      wire::write_payload(wire::make_command(account, std::move(common), std::move(record)));
+  if (!payload) return base::unexpected(std::move(payload).error());
+  return session::send_call(core, operation, std::move(*payload));
+}
+
+// Waits for a sent call's checked reply (no lock held), writes the elapsed
+// time since `start` as "<log_prefix><elapsed>" under "client", and reads the
+// reply with `read`.
+template <class Read>
+auto finish_call(base::Result<session::PendingReply> pending, std::string_view log_prefix,
+                 std::chrono::steady_clock::time_point start, Read read)
+    -> decltype(read(std::declval<nlohmann::json>())) {
+  if (!pending) return base::unexpected(std::move(pending).error());
+  auto reply = session::await_reply(*pending);
+  if (!reply) return base::unexpected(std::move(reply).error());
+  ZLOG_INFO(log::targets::kClient, "{}{}", log_prefix,
+            base::duration_text(std::chrono::steady_clock::now() - start));
+  return read(std::move(*reply));
+}
+
+}  // namespace zelto::trade
