@@ -11,9 +11,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "binding/runtime/callback_thread.h"
 #include "binding/py/python.h"
 #include "binding/py/type_builder.h"
+#include "binding/runtime/callback_thread.h"
 #include "core/session/sdk_core.h"
 
 namespace zelto::binding {

@@ -27,8 +27,9 @@ base::Expected<ModifyPrice, base::SdkError> make_modify_price_obj(
   return wire::modify_price_from_order(order, std::move(price), price_type);
 }
 
-base::Expected<ModifyQuantity, base::SdkError> make_modify_quantity_obj(
-    std::nullopt_t, const OrderResult& order, std::int64_t quantity) {
+base::Expected<ModifyQuantity, base::SdkError> make_modify_quantity_obj(std::nullopt_t,
+                                                                        const OrderResult& order,
+                                                                        std::int64_t quantity) {
   return wire::modify_quantity_from_order(order, quantity);
 }
 
@@ -166,14 +167,11 @@ py::ClassDescription describe() {
                                           kCancelOrderDoc),
       sdk_method<Stock, &modify_price, 2>("modify_price", {"account", "order_res", "unblock"},
                                           kModifyPriceDoc),
-      sdk_method<Stock, &modify_quantity, 2>("modify_quantity",
-                                             {"account", "order_res", "unblock"},
+      sdk_method<Stock, &modify_quantity, 2>("modify_quantity", {"account", "order_res", "unblock"},
                                              kModifyQuantityDoc),
-      sdk_method<Stock, &order_history, 2>("order_history",
-                                           {"account", "start_date", "end_date"},
+      sdk_method<Stock, &order_history, 2>("order_history", {"account", "start_date", "end_date"},
                                            kOrderHistoryDoc),
-      sdk_method<Stock, &filled_history, 1>("filled_history",
-                                            {"account", "start_date", "end_date"},
+      sdk_method<Stock, &filled_history, 1>("filled_history", {"account", "start_date", "end_date"},
                                             kFilledHistoryDoc),
       builder_method<Stock, &binding::make_modify_price_obj, 1>(
           "make_modify_price_obj", {"order", "price", "price_type"}, kMakeModifyPriceDoc),

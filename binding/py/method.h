@@ -17,9 +17,9 @@
 // returns the new reference the method returns (or null with an error set).
 #include <cstddef>
 #include <deque>
-#include <string>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -101,10 +101,11 @@ struct MethodArgs {
   // Fn(first, args...) with the defaulted parameters filled in.
   template <class First>
   static decltype(auto) call(First&& first, Held& held) {
-    return [&]<std::size_t... I>(std::index_sequence<I...>) -> decltype(auto) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>)->decltype(auto) {
       return Fn(std::forward<First>(first),
                 detail::unheld<std::tuple_element_t<I, Args>>(std::move(std::get<I>(held)))...);
-    }(std::make_index_sequence<count>{});
+    }
+    (std::make_index_sequence<count>{});
   }
 };
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <utility>
 
-#include "core/session/signing_identity.h"
 #include "core/log/log.h"
 #include "core/session/remote_call.h"
+#include "core/session/signing_identity.h"
 #include "core/session/symbol_tables.h"
-#include "core/wire/login_request.h"
 #include "core/wire/login_payloads.h"
+#include "core/wire/login_request.h"
 
 namespace zelto::session {
 
@@ -49,15 +49,13 @@ base::Expected<std::vector<Account>, SdkError> read_login_accounts(
   return accounts;
 }
 
-base::Result<std::vector<Account>> login(session::SdkCore& core,
-                                              const std::string& personal_id,
-                                              const std::string& password,
-                                              const std::string& cert_path,
-                                              const std::optional<std::string>& cert_pass) {
+base::Result<std::vector<Account>> login(session::SdkCore& core, const std::string& personal_id,
+                                         const std::string& password, const std::string& cert_path,
+                                         const std::optional<std::string>& cert_pass) {
   ZLOG_INFO(log::targets::kClient, "[login] personal_id={}", personal_id);
 
-  auto identity = session::load_signing_identity(cert_path, cert_pass.value_or(personal_id),
-                                              personal_id);
+  auto identity =
+      session::load_signing_identity(cert_path, cert_pass.value_or(personal_id), personal_id);
   if (!identity) return base::unexpected(std::move(identity).error());
   core.set_signing_identity(*identity);
 
@@ -86,20 +84,18 @@ base::Result<std::vector<Account>> login(session::SdkCore& core,
 
   const session::SigningIdentity& id = **identity;
   if (id.not_after() <= std::chrono::system_clock::now()) {
-    return base::unexpected(
-        SdkError(base::CertError{base::CertError::Kind::CertExpiredError}));
+    return base::unexpected(SdkError(base::CertError{base::CertError::Kind::CertExpiredError}));
   }
   if (!id.subject_matches(personal_id)) {
-    return base::unexpected(
-        SdkError(base::CertError{base::CertError::Kind::SubjectNotMatchError}));
+    return base::unexpected(SdkError(base::CertError{base::CertError::Kind::SubjectNotMatchError}));
   }
 
   // Second request: the personal id signed with the certificate's key.
   auto second = [&]() -> base::Result<json::Value> {
-    auto reply = session::call(
-        core, protocol::operations::call_login_signed_authn,
-        wire::serialize(wire::AuthenticatePhase2::make(personal_id, personal_id,
-                                                       id.sign(personal_id), id.serial_text())));
+    auto reply =
+        session::call(core, protocol::operations::call_login_signed_authn,
+                      wire::serialize(wire::AuthenticatePhase2::make(
+                          personal_id, personal_id, id.sign(personal_id), id.serial_text())));
     if (!reply) {
       send_event(core, EventKind{EventKind::Kind::LoginFailed}, "send login failed error");
       return base::unexpected(login_error2(reply.error()));

@@ -28,9 +28,11 @@ namespace zelto::session {
 
 inline constexpr std::string_view kAuthTarget = "sdk_core::zelto::zelto_sdk::auth::auth";
 
-base::Result<std::vector<wire::Account>> login(
-    session::SdkCore& core, const std::string& personal_id, const std::string& password,
-    const std::string& cert_path, const std::optional<std::string>& cert_pass);
+base::Result<std::vector<wire::Account>> login(session::SdkCore& core,
+                                               const std::string& personal_id,
+                                               const std::string& password,
+                                               const std::string& cert_path,
+                                               const std::optional<std::string>& cert_pass);
 
 bool logout(session::SdkCore& core);
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <utility>
 
-#include "core/session/request_signer.h"
+#include "core/base/debug_text.h"
 #include "core/log/log.h"
 #include "core/protocol/request_frame.h"
-#include "core/base/debug_text.h"
 #include "core/protocol/status.h"
+#include "core/session/request_signer.h"
 
 namespace zelto::session {
 
@@ -105,8 +105,8 @@ Result<nlohmann::json> method_call(session::WsConnector& connector, const Operat
   return wait_checked(*sent, connector.timeout());
 }
 
-Result<PendingReply> send_method_call(session::WsConnector& connector,
-                                      const Operation& operation, nlohmann::json payload) {
+Result<PendingReply> send_method_call(session::WsConnector& connector, const Operation& operation,
+                                      nlohmann::json payload) {
   sign_for(operation, connector.signing_identity(), payload);
   auto sent = send_request(connector, operation, payload, false);
   if (!sent) return unexpected(std::move(sent).error());
@@ -129,8 +129,7 @@ Result<nlohmann::json> call(SdkCore& core, const Operation& operation, nlohmann:
   return wait_checked(*sent, timeout);
 }
 
-Result<PendingReply> send_call(SdkCore& core, const Operation& operation,
-                               nlohmann::json payload) {
+Result<PendingReply> send_call(SdkCore& core, const Operation& operation, nlohmann::json payload) {
   sign_for(operation, core.signing_identity(), payload);
   auto sent = send_request(*core.lock_connector(), operation, payload, false);
   if (!sent) return unexpected(std::move(sent).error());

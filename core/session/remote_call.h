@@ -9,15 +9,14 @@
 //   send_method_call  returns the PendingReply at once; the caller releases
 //                     the locks and then waits with await_reply.
 // Log lines show the frame with secrets masked.
+#include <nlohmann/json.hpp>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "core/base/errors.h"
-#include "core/session/sdk_core.h"
-#include "core/session/ws_connector.h"
 #include "core/protocol/catalogue.h"
+#include "core/session/sdk_core.h"
 #include "core/session/waiting_call_registry.h"
+#include "core/session/ws_connector.h"
 
 namespace zelto::session {
 
@@ -30,19 +29,16 @@ struct PendingReply {
 
 // The waiting form. `payload` is the payload object its writer produced.
 base::Result<nlohmann::json> method_call(session::WsConnector& connector,
-                                              const Operation& operation,
-                                              nlohmann::json payload);
+                                         const Operation& operation, nlohmann::json payload);
 
 // The send-only form.
 base::Result<PendingReply> send_method_call(session::WsConnector& connector,
-                                                 const Operation& operation,
-                                                 nlohmann::json payload);
+                                            const Operation& operation, nlohmann::json payload);
 
 // Waits for a pending reply (no lock of the SDK held) and checks its status:
 // the reply, ConnectionClosed, Timeout or the status's ResponseError.
 base::Result<nlohmann::json> await_reply(PendingReply& pending,
-                                              session::WaitLimits limits =
-                                                  session::kPendingWaitLimits);
+                                         session::WaitLimits limits = session::kPendingWaitLimits);
 
 // The calls of the SDK operations, on the SDK core. Both sign the payload
 // (when the operation signs) before they take the connector's lock, hold it

@@ -19,14 +19,14 @@
 #include <string>
 #include <utility>
 
-#include "core/session/signing_identity.h"
 #include "core/base/errors.h"
 #include "core/session/push_converter.h"
 #include "core/session/sdk_event.h"
+#include "core/session/signing_identity.h"
 #include "core/session/ws_connector.h"
-#include "core/wire/personal_info.h"
 #include "core/wire/futopt_info.h"
 #include "core/wire/payload.h"
+#include "core/wire/personal_info.h"
 
 namespace zelto::session {
 
@@ -57,8 +57,8 @@ class SdkCore {
   // builds and connects the connector (its error, unchanged) and starts the
   // event listener.
   static base::Result<std::unique_ptr<SdkCore>> create(std::string version, std::string url,
-                                                 SdkEventSender sdk_events,
-                                                 SdkCoreOptions options = {});
+                                                       SdkEventSender sdk_events,
+                                                       SdkCoreOptions options = {});
   ~SdkCore();  // stops the listener (after its next event) and drops the connector
   SdkCore(const SdkCore&) = delete;
   SdkCore& operator=(const SdkCore&) = delete;

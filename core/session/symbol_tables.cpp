@@ -3,19 +3,19 @@
 #include <chrono>
 #include <utility>
 
+#include "core/base/duration_text.h"
 #include "core/log/log.h"
 #include "core/session/remote_call.h"
-#include "core/base/duration_text.h"
 #include "core/wire/query_payloads.h"
 
 namespace zelto::session {
 
 using base::SdkError;
-using wire::FutOptSymbolMeta;
 using wire::FutOptMarketType;
+using wire::FutOptSymbolMeta;
 
-base::Result<std::vector<FutOptSymbolMeta>> future_option_mapping(
-    session::SdkCore& core, FutOptMarketType market_type) {
+base::Result<std::vector<FutOptSymbolMeta>> future_option_mapping(session::SdkCore& core,
+                                                                  FutOptMarketType market_type) {
   if (!core.session_alive().load()) {
     return base::unexpected(SdkError(SdkError::Kind::NotLoginError));
   }
@@ -24,8 +24,8 @@ base::Result<std::vector<FutOptSymbolMeta>> future_option_mapping(
       wire::make_command(std::nullopt, std::nullopt, wire::FutOptItems{market_type, "TAIMEX"}));
   if (!payload) return base::unexpected(std::move(payload).error());
   const auto start = std::chrono::steady_clock::now();
-  auto reply = session::call(core, protocol::operations::call_future_option_mapping,
-                             std::move(*payload));
+  auto reply =
+      session::call(core, protocol::operations::call_future_option_mapping, std::move(*payload));
   ZLOG_INFO(log::targets::kClient, "[future_option_mapping]: {}",
             base::duration_text(std::chrono::steady_clock::now() - start));
   if (!reply) return base::unexpected(std::move(reply).error());
@@ -38,7 +38,7 @@ namespace {
 
 template <class Fill>
 base::Result<void> load(session::SdkCore& core, FutOptMarketType day_market,
-                             FutOptMarketType night_market, Fill fill) {
+                        FutOptMarketType night_market, Fill fill) {
   auto day = future_option_mapping(core, day_market);
   if (!day) return base::unexpected(std::move(day).error());
   auto night = future_option_mapping(core, night_market);
@@ -50,17 +50,15 @@ base::Result<void> load(session::SdkCore& core, FutOptMarketType day_market,
 }  // namespace
 
 base::Result<void> load_future_mapping(session::SdkCore& core) {
-  return load(core, FutOptMarketType::Future, FutOptMarketType::FutureNight,
-              [](auto& tables, const auto& day, const auto& night) {
-                tables.add_futures(day, night);
-              });
+  return load(
+      core, FutOptMarketType::Future, FutOptMarketType::FutureNight,
+      [](auto& tables, const auto& day, const auto& night) { tables.add_futures(day, night); });
 }
 
 base::Result<void> load_option_mapping(session::SdkCore& core) {
-  return load(core, FutOptMarketType::Option, FutOptMarketType::OptionNight,
-              [](auto& tables, const auto& day, const auto& night) {
-                tables.add_options(day, night);
-              });
+  return load(
+      core, FutOptMarketType::Option, FutOptMarketType::OptionNight,
+      [](auto& tables, const auto& day, const auto& night) { tables.add_options(day, night); });
 }
 
 }  // namespace zelto::session

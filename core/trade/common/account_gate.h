@@ -13,7 +13,7 @@
 namespace zelto::trade {
 
 inline base::Result<void> check_stock_session(session::SdkCore& core,
-                                                   const wire::Account& account) {
+                                              const wire::Account& account) {
   using base::SdkError;
   if (account.account_type != "stock") {
     return base::unexpected(SdkError(SdkError::Kind::AccountTypeError));

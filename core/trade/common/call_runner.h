@@ -5,10 +5,9 @@
 // takes the connector's lock and waits for the reply with no lock held. A
 // record that cannot be written fails here and nothing is sent.
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <string_view>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "core/base/duration_text.h"
 #include "core/base/errors.h"
@@ -21,15 +20,24 @@
 
 namespace zelto::trade {
 
+// Writes the request payload and hands it to `Dispatch` (session::call or
+// session::send_call).
+template <auto Dispatch, class Record>
+auto write_and(session::SdkCore& core, const protocol::Operation& operation,
+               const wire::Account& account, wire::StockCommon common, Record record)
+    -> decltype(Dispatch(core, operation, nlohmann::json{})) {
+  auto payload =
+      wire::write_payload(wire::make_command(account, std::move(common), std::move(record)));
+  if (!payload) return base::unexpected(std::move(payload).error());
+  return Dispatch(core, operation, std::move(*payload));
+}
+
 // Sends the request and waits for the checked reply.
 template <class Record>
 base::Result<nlohmann::json> request(session::SdkCore& core, const protocol::Operation& operation,
                                      const wire::Account& account, wire::StockCommon common,
                                      Record record) {
-  auto payload =
-      wire::write_payload(wire::make_command(account, std::move(common), std::move(record)));
-  if (!payload) return base::unexpected(std::move(payload).error());
-  return session::call(core, operation, std::move(*payload));
+  return write_and<&session::call>(core, operation, account, std::move(common), std::move(record));
 }
 
 // Sends the request without waiting: the pending reply, for finish_call.
@@ -38,10 +46,8 @@ base::Result<session::PendingReply> send(session::SdkCore& core,
                                          const protocol::Operation& operation,
                                          const wire::Account& account, wire::StockCommon common,
                                          Record record) {
-  auto payload =
-      wire::write_payload(wire::make_command(account, std::move(common), std::move(record)));
-  if (!payload) return base::unexpected(std::move(payload).error());
-  return session::send_call(core, operation, std::move(*payload));
+  return write_and<&session::send_call>(core, operation, account, std::move(common),
+                                        std::move(record));
 }
 
 // Waits for a sent call's checked reply (no lock held), writes the elapsed

@@ -51,9 +51,7 @@ std::string date_text(chr::year_month_day date) {
   return buf;
 }
 
-base::Error refuse(OrderCheckError::Kind kind) {
-  return base::SdkError(OrderCheckError{kind});
-}
+base::Error refuse(OrderCheckError::Kind kind) { return base::SdkError(OrderCheckError{kind}); }
 
 }  // namespace
 
@@ -64,7 +62,7 @@ std::optional<std::string> normalise_query_date(std::string_view text) {
 }
 
 base::Result<QueryDates> parse_query_dates(const std::optional<std::string>& start,
-                                                const std::optional<std::string>& end) {
+                                           const std::optional<std::string>& end) {
   std::optional<chr::year_month_day> from, to;
   if (start) {
     from = read_date(*start);

@@ -22,7 +22,7 @@ struct QueryDates {
 // given the end may lie at most 30 days after the start (DateRangeError);
 // an end before the start passes. Absent dates stay absent.
 base::Result<QueryDates> parse_query_dates(const std::optional<std::string>& start,
-                                                const std::optional<std::string>& end);
+                                           const std::optional<std::string>& end);
 
 // One date text rewritten as "%Y%m%d", or nothing when it is not a date.
 std::optional<std::string> normalise_query_date(std::string_view text);

@@ -11,12 +11,12 @@
 #include <string_view>
 
 #include "core/base/errors.h"
+#include "core/session/remote_call.h"
 #include "core/session/sdk_core.h"
 #include "core/wire/account.h"
-#include "core/wire/stock_payloads.h"
-#include "core/wire/stock_order_result.h"
-#include "core/session/remote_call.h"
 #include "core/wire/order.h"
+#include "core/wire/stock_order_result.h"
+#include "core/wire/stock_payloads.h"
 
 namespace zelto::trade::stock {
 
@@ -24,24 +24,18 @@ inline constexpr std::string_view kStockOrderTarget = "sdk_core::zelto::zelto_sd
 
 // The order is checked (check_stock_order); a user-defined field over 10
 // bytes is cut and the uncut text reported as the "400" event.
-base::Result<wire::OrderResult> place_order(session::SdkCore& core,
-                                                 const wire::Account& account,
-                                                 wire::Order order, bool unblock);
+base::Result<wire::OrderResult> place_order(session::SdkCore& core, const wire::Account& account,
+                                            wire::Order order, bool unblock);
 
 // CanNotModifyError when the order result has no symbol.
-base::Result<wire::OrderResult> cancel_order(session::SdkCore& core,
-                                                  const wire::Account& account,
-                                                  const wire::OrderResult& order,
-                                                  bool unblock);
+base::Result<wire::OrderResult> cancel_order(session::SdkCore& core, const wire::Account& account,
+                                             const wire::OrderResult& order, bool unblock);
 
-base::Result<wire::OrderResult> modify_price(session::SdkCore& core,
-                                                  const wire::Account& account,
-                                                  const wire::ModifyPrice& change,
-                                                  bool unblock);
+base::Result<wire::OrderResult> modify_price(session::SdkCore& core, const wire::Account& account,
+                                             const wire::ModifyPrice& change, bool unblock);
 
 base::Result<wire::OrderResult> modify_quantity(session::SdkCore& core,
-                                                     const wire::Account& account,
-                                                     const wire::ModifyQuantity& change,
-                                                     bool unblock);
+                                                const wire::Account& account,
+                                                const wire::ModifyQuantity& change, bool unblock);
 
 }  // namespace zelto::trade::stock

@@ -3,13 +3,13 @@
 #include <chrono>
 #include <utility>
 
+#include "core/base/duration_text.h"
+#include "core/base/printed.h"
 #include "core/log/log.h"
 #include "core/trade/common/account_gate.h"
 #include "core/trade/common/call_runner.h"
 #include "core/trade/common/query_dates.h"
-#include "core/base/duration_text.h"
 #include "core/wire/order_printed.h"
-#include "core/base/printed.h"
 #include "core/wire/query_payloads.h"
 
 namespace zelto::trade::stock {
@@ -29,14 +29,14 @@ ListResult<T> lift(base::Expected<std::vector<T>, base::SdkError> r) {
   return std::move(*r);
 }
 
-ListResult<OrderResult> todays_orders(session::SdkCore& core, const Account& account,
-                                      bool detail) {
+ListResult<OrderResult> todays_orders(session::SdkCore& core, const Account& account, bool detail) {
   ZLOG_INFO(log::targets::kClient, "[get_order_results] account={}", base::printed(account));
   if (auto ready = check_stock_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }
   const auto start = std::chrono::steady_clock::now();
-  auto reply = request(core, protocol::operations::call_get_order_results, account, stock_common(core), wire::OrderResultRequest::today(detail));
+  auto reply = request(core, protocol::operations::call_get_order_results, account,
+                       stock_common(core), wire::OrderResultRequest::today(detail));
   ZLOG_INFO(log::targets::kClient, "[order_result]: {}",
             base::duration_text(std::chrono::steady_clock::now() - start));
   if (!reply) return base::unexpected(std::move(reply).error());
@@ -49,8 +49,7 @@ ListResult<OrderResult> get_order_results(session::SdkCore& core, const Account&
   return todays_orders(core, account, false);
 }
 
-ListResult<OrderResult> get_order_results_detail(session::SdkCore& core,
-                                                 const Account& account) {
+ListResult<OrderResult> get_order_results_detail(session::SdkCore& core, const Account& account) {
   return todays_orders(core, account, true);
 }
 
@@ -64,7 +63,8 @@ ListResult<OrderResult> order_history(session::SdkCore& core, const Account& acc
   }
   auto dates = parse_query_dates(start_date, end_date);
   if (!dates) return base::unexpected(std::move(dates).error());
-  auto reply = request(core, protocol::operations::call_order_history, account, stock_common(core), wire::OrderHistoryRequest::make(std::move(*dates->start), dates->end));
+  auto reply = request(core, protocol::operations::call_order_history, account, stock_common(core),
+                       wire::OrderHistoryRequest::make(std::move(*dates->start), dates->end));
   if (!reply) return base::unexpected(std::move(reply).error());
   return lift(wire::read_order_results(*reply));
 }
@@ -72,8 +72,8 @@ ListResult<OrderResult> order_history(session::SdkCore& core, const Account& acc
 ListResult<FilledData> filled_history(session::SdkCore& core, const Account& account,
                                       const std::optional<std::string>& start_date,
                                       const std::optional<std::string>& end_date) {
-  ZLOG_INFO(log::targets::kClient, "[filled] account={}, date={}, date1={}",
-            base::printed(account), base::printed(start_date), base::printed(end_date));
+  ZLOG_INFO(log::targets::kClient, "[filled] account={}, date={}, date1={}", base::printed(account),
+            base::printed(start_date), base::printed(end_date));
   if (auto ready = check_stock_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }
@@ -81,7 +81,8 @@ ListResult<FilledData> filled_history(session::SdkCore& core, const Account& acc
   if (!dates) return base::unexpected(std::move(dates).error());
   auto dealt = wire::DealtHistoryRequest::make(dates->start, dates->end);
   ZLOG_INFO(kStockOrderResultTarget, "[dealt history] date={}", dealt.date);
-  auto reply = request(core, protocol::operations::call_filled_history, account, stock_common(core), std::move(dealt));
+  auto reply = request(core, protocol::operations::call_filled_history, account, stock_common(core),
+                       std::move(dealt));
   if (!reply) return base::unexpected(std::move(reply).error());
   return lift(wire::read_filled_history(*reply));
 }

@@ -22,11 +22,11 @@ namespace zelto::trade::stock {
 inline constexpr std::string_view kStockOrderResultTarget =
     "sdk_core::zelto::zelto_sdk::stock::order_result";
 
-base::Result<std::vector<wire::OrderResult>> get_order_results(
-    session::SdkCore& core, const wire::Account& account);
+base::Result<std::vector<wire::OrderResult>> get_order_results(session::SdkCore& core,
+                                                               const wire::Account& account);
 
-base::Result<std::vector<wire::OrderResult>> get_order_results_detail(
-    session::SdkCore& core, const wire::Account& account);
+base::Result<std::vector<wire::OrderResult>> get_order_results_detail(session::SdkCore& core,
+                                                                      const wire::Account& account);
 
 base::Result<std::vector<wire::OrderResult>> order_history(
     session::SdkCore& core, const wire::Account& account, const std::string& start_date,
