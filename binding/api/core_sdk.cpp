@@ -9,6 +9,7 @@
 #include "binding/api/records.h"
 #include "binding/api/futopt.h"
 #include "binding/api/futopt_accounting.h"
+#include "binding/api/sdk_method.h"
 #include "binding/py/convert.h"
 #include "binding/py/errors.h"
 #include "binding/api/stock.h"
@@ -21,8 +22,6 @@ namespace zelto::binding {
 namespace {
 
 const py::Signature new_sig("CoreSDK.__new__()", {"url"}, 0);
-const py::Signature login_sig("CoreSDK.login()", {"personal_id", "pass", "cert_path", "cert_pass"},
-                              3);
 const py::Signature logout_sig("CoreSDK.logout()", {}, 0);
 
 const char* const kLoginDoc =
@@ -117,29 +116,6 @@ PyObject* sub_object(PyObject* self, void*) {
   return py::wrap(*Cell, Sub{b.get<CoreSdk>().*Field});
 }
 
-PyObject* login(PyObject* self, PyObject* args, PyObject* kwargs) {
-  return py::guarded([&]() -> PyObject* {
-    std::string personal_id, password, cert_path;
-    std::optional<std::string> cert_pass;
-    if (!py::extract_arguments(login_sig, args, kwargs, personal_id, password, cert_path,
-                               cert_pass)) {
-      return nullptr;
-    }
-    py::ReadBorrow b = py::borrow_self<CoreSdk>(self);
-    if (!b) return nullptr;
-    const SdkHandle sdk = b.get<CoreSdk>().sdk;
-
-    auto accounts = with_core(sdk, [&](session::SdkCore& core) {
-      return session::login(core, personal_id, password, cert_path, cert_pass);
-    });
-    if (!accounts) return wrap_result(CustomReturnType::failure(accounts.error().display()));
-
-    py::Ref data = py::Ref::steal(py::list_to_py(std::move(*accounts)));
-    if (!data) return nullptr;
-    return wrap_result(CustomReturnType::success(std::move(data)));
-  });
-}
-
 PyObject* logout(PyObject* self, PyObject*) {
   return py::guarded([&]() -> PyObject* {
     py::ReadBorrow b = py::borrow_self<CoreSdk>(self);
@@ -176,7 +152,8 @@ py::ClassDescription describe() {
   };
   d.methods = {
       {"logout", reinterpret_cast<void*>(&logout), METH_NOARGS, &logout_sig, ""},
-      py::method("login", &login, login_sig, kLoginDoc),
+      sdk_method<CoreSdk, &session::login, 3>(
+          "login", {"personal_id", "pass", "cert_path", "cert_pass"}, kLoginDoc),
   };
   for (const py::MethodDescription& m : callback_setters<CoreSdk, &CoreSdk::callbacks>()) {
     d.methods.push_back(m);

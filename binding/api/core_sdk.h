@@ -14,6 +14,7 @@
 namespace zelto::binding {
 
 struct CoreSdk {
+  static constexpr const char* kClassName = "CoreSDK";
   SdkHandle sdk;
   SdkHandle stock;
   SdkHandle accounting;
