@@ -26,14 +26,9 @@
 #include <thread>
 #include <vector>
 
-namespace zelto::testing {
+#include "tests/cpp/test_python.h"
 
-// The interpreter that runs the tests' Python helpers: ZELTO_TEST_PYTHON when
-// set, else the one the build was configured with.
-inline std::string test_python() {
-  const char* chosen = std::getenv("ZELTO_TEST_PYTHON");
-  return chosen && *chosen ? chosen : ZELTO_PYTHON;
-}
+namespace zelto::testing {
 
 class FakeBroker {
  public:
