@@ -113,9 +113,6 @@ TEST_F(ConnectionFaults, PushesBeforeTheEndAllArriveInOrderThenOneDisconnect) {
 TEST_F(ConnectionFaults, CallsRacingTheEndAllFinishWithConnectionClosed) {
   for (const char* how : {"reset", "close", "reset", "close"}) {
     SCOPED_TRACE(how);
-    if (!broker_) {
-      ASSERT_TRUE(start_broker());
-    }
     auto core = make_core();
     ASSERT_TRUE(core);
     cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"none", true}});
@@ -151,7 +148,7 @@ TEST_F(ConnectionFaults, CallsRacingTheEndAllFinishWithConnectionClosed) {
     EXPECT_EQ(next_code(), "300");
     EXPECT_EQ(next_code(200ms), "<none>");
     core.reset();
-    broker_.reset();
+    ASSERT_TRUE(start_broker());  // a fresh broker for the next round
   }
 }
 

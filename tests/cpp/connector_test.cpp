@@ -239,9 +239,6 @@ TEST_F(Connector, TextHtmlReplyFailsItsCall) {
 TEST_F(Connector, ServerEndDuringWaitsClosesEveryCallThenReportsTheDisconnect) {
   for (const char* how : {"close", "reset"}) {
     SCOPED_TRACE(how);
-    if (!broker_) {
-      ASSERT_TRUE(start_broker());
-    }
     auto core = make_core();
     ASSERT_TRUE(core);
     cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"none", true}});
@@ -275,7 +272,7 @@ TEST_F(Connector, ServerEndDuringWaitsClosesEveryCallThenReportsTheDisconnect) {
     EXPECT_FALSE(core->session_alive().load());
     EXPECT_FALSE(core->lock_connector()->connected());
     core.reset();
-    broker_.reset();
+    ASSERT_TRUE(start_broker());  // a fresh broker for the next round
   }
 }
 
