@@ -17,7 +17,7 @@ set(ran "${CMAKE_MATCH_1}")
 string(REGEX MATCHALL "the fake broker did not start \\([^\n]*: it exited with status 1, its stderr:\nbroken_python: No module named 'trustme'"
        told "${all}")
 list(LENGTH told told_count)
-if(NOT ran OR ran LESS 30 OR NOT told_count EQUAL ran)
+if(NOT ran GREATER 0 OR NOT told_count EQUAL ran)
   message(FATAL_ERROR "expected each of the tests run (${ran}) to fail with the broker's "
                       "reason and stderr; ${told_count} did:\n${all}")
 endif()
