@@ -44,14 +44,9 @@ session::PushConverter text_only_converter() {
   };
 }
 
-class ConnectionFaults : public ::testing::Test {
+class ConnectionFaults : public testing::FakeBrokerTest {
  protected:
-  void SetUp() override {
-    std::string why;
-    broker_ = testing::FakeBroker::start(why, "bare");
-    if (!broker_) GTEST_SKIP() << why;
-    setenv("SSL_CERT_FILE", broker_->ca().c_str(), 1);
-  }
+  ConnectionFaults() : FakeBrokerTest("bare") {}
 
   // A core whose events go to `events`; the "connected" event is taken.
   std::unique_ptr<SdkCore> make_core(session::SdkEventReceiver& events,
@@ -86,23 +81,10 @@ class ConnectionFaults : public ::testing::Test {
   }
   std::string next_code(std::chrono::milliseconds wait = 20s) { return next_code(events_, wait); }
 
-  json cmd(json c) {
-    auto answer = broker_->command(c);
-    EXPECT_FALSE(answer.contains("error")) << answer.dump();
-    return answer;
-  }
   void frames(std::size_t count) {
     cmd({{"cmd", "frames"}, {"count", count}, {"timeout", 20}});
   }
 
-  static json ok_body(const std::string& oprn) {
-    return {{"TASystem", {{"oprn", oprn}}},
-            {"TAStatus",
-             {{"date", "20240501"}, {"time", "093015000"}, {"code", 0}, {"count", 0},
-              {"cause", nullptr}, {"erro", "0"}}}};
-  }
-
-  std::unique_ptr<testing::FakeBroker> broker_;
   session::SdkEventReceiver events_;
 };
 
@@ -166,8 +148,7 @@ TEST_F(ConnectionFaults, CallsRacingTheEndAllFinishWithConnectionClosed) {
     EXPECT_EQ(next_code(), "300");
     EXPECT_EQ(next_code(200ms), "<none>");
     core.reset();
-    broker_.reset();
-    SetUp();
+    ASSERT_TRUE(start_broker());  // a fresh broker for the next round
   }
 }
 

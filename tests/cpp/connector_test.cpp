@@ -72,14 +72,9 @@ std::optional<std::string> event_text(const SdkEvent& e) {
       e.value());
 }
 
-class Connector : public ::testing::Test {
+class Connector : public testing::FakeBrokerTest {
  protected:
-  void start(const std::string& scenario = "bare") {
-    std::string why;
-    broker_ = testing::FakeBroker::start(why, scenario);
-    if (!broker_) GTEST_SKIP() << why;
-    setenv("SSL_CERT_FILE", broker_->ca().c_str(), 1);
-  }
+  explicit Connector(std::string scenario = "bare") : FakeBrokerTest(std::move(scenario)) {}
 
   std::unique_ptr<SdkCore> make_core(session::PushConverter converter = kind_only_converter(),
                                      std::chrono::milliseconds listener_pause = 5ms) {
@@ -111,33 +106,22 @@ class Connector : public ::testing::Test {
     return {kind.code_text(), kind.display()};
   }
 
-  json cmd(json c) {
-    auto answer = broker_->command(c);
-    EXPECT_FALSE(answer.contains("error")) << answer.dump();
-    return answer;
-  }
-
   // Every request frame recorded so far, waiting until `count` have come.
   std::vector<json> frames(std::size_t count) {
     return cmd({{"cmd", "frames"}, {"count", count}, {"timeout", 10}})["frames"]
         .get<std::vector<json>>();
   }
 
-  static json ok_body(const std::string& oprn, json extra = json::object()) {
-    json body = {{"TASystem", {{"oprn", oprn}}},
-                 {"TAStatus",
-                  {{"date", "20240501"}, {"time", "093015000"}, {"code", 0}, {"count", 0},
-                   {"cause", nullptr}, {"erro", "0"}}}};
-    body.update(extra);
-    return body;
-  }
-
-  std::unique_ptr<testing::FakeBroker> broker_;
   session::SdkEventReceiver events_;
 };
 
+// With the default scenario: the certificate files and their personal id.
+class ConnectorWithCerts : public Connector {
+ protected:
+  ConnectorWithCerts() : Connector("default") {}
+};
+
 TEST_F(Connector, CallIdsCountFromZeroAcrossBothFormsAndConnections) {
-  start();
   auto core = make_core();
   ASSERT_TRUE(core);
   {
@@ -178,7 +162,6 @@ TEST_F(Connector, CallIdsCountFromZeroAcrossBothFormsAndConnections) {
 }
 
 TEST_F(Connector, RepliesAreRoutedByCallIdWhateverTheirOrder) {
-  start();
   auto core = make_core();
   ASSERT_TRUE(core);
   cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"once", true}, {"delay", 0.5},
@@ -200,7 +183,6 @@ TEST_F(Connector, RepliesAreRoutedByCallIdWhateverTheirOrder) {
 }
 
 TEST_F(Connector, FailedStatusGivesItsCause) {
-  start();
   auto core = make_core();
   ASSERT_TRUE(core);
   json failed = ok_body("GetXBFTXOrd");
@@ -214,7 +196,6 @@ TEST_F(Connector, FailedStatusGivesItsCause) {
 }
 
 TEST_F(Connector, ReplyNobodyWaitsForIsDroppedAndTheConnectionGoesOn) {
-  start();
   auto core = make_core();
   ASSERT_TRUE(core);
   // A reply for an id that was never used.
@@ -238,7 +219,6 @@ TEST_F(Connector, ReplyNobodyWaitsForIsDroppedAndTheConnectionGoesOn) {
 }
 
 TEST_F(Connector, TextHtmlReplyFailsItsCall) {
-  start();
   auto core = make_core();
   ASSERT_TRUE(core);
   cmd({{"cmd", "reply"},
@@ -259,7 +239,6 @@ TEST_F(Connector, TextHtmlReplyFailsItsCall) {
 TEST_F(Connector, ServerEndDuringWaitsClosesEveryCallThenReportsTheDisconnect) {
   for (const char* how : {"close", "reset"}) {
     SCOPED_TRACE(how);
-    start();
     auto core = make_core();
     ASSERT_TRUE(core);
     cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"none", true}});
@@ -293,12 +272,11 @@ TEST_F(Connector, ServerEndDuringWaitsClosesEveryCallThenReportsTheDisconnect) {
     EXPECT_FALSE(core->session_alive().load());
     EXPECT_FALSE(core->lock_connector()->connected());
     core.reset();
-    broker_.reset();
+    ASSERT_TRUE(start_broker());  // a fresh broker for the next round
   }
 }
 
 TEST_F(Connector, PushesBecomeSdkEventsOfTheirKindWithTheirText) {
-  start();
   auto core = make_core();
   ASSERT_TRUE(core);
   auto notify = [](const std::string& service, json body) {
@@ -344,8 +322,7 @@ TEST_F(Connector, PushesBecomeSdkEventsOfTheirKindWithTheirText) {
   EXPECT_TRUE(session::method_call(*lock, protocol::operations::call_get_order_results, json::object()).has_value());
 }
 
-TEST_F(Connector, StockOrderAndFillPushesCarryTheirRecords) {
-  start("default");
+TEST_F(ConnectorWithCerts, StockOrderAndFillPushesCarryTheirRecords) {
   auto core = make_core([](session::PushKind k, std::optional<std::string> t, json b) {
     auto r = session::convert_push(k, std::move(t), b);
     if (!r) ADD_FAILURE() << r.error().display() << " " << b.dump();
@@ -380,7 +357,6 @@ TEST_F(Connector, StockOrderAndFillPushesCarryTheirRecords) {
 }
 
 TEST_F(Connector, UnreadablePushRecordIsDroppedAndTheHandlerGoesOn) {
-  start();
   auto core = make_core(session::default_push_converter());
   ASSERT_TRUE(core);
   cmd({{"cmd", "push"},
@@ -393,7 +369,6 @@ TEST_F(Connector, UnreadablePushRecordIsDroppedAndTheHandlerGoesOn) {
 }
 
 TEST_F(Connector, EventListenerReportsByLoginState) {
-  start();
   auto core = make_core();
   ASSERT_TRUE(core);
 
@@ -428,7 +403,6 @@ TEST_F(Connector, EventListenerReportsByLoginState) {
 }
 
 TEST_F(Connector, OldConnectionsEndNeverTouchesTheNewOne) {
-  start();
   auto core = make_core();
   ASSERT_TRUE(core);
   auto lock = core->lock_connector();
@@ -448,7 +422,6 @@ TEST_F(Connector, OldConnectionsEndNeverTouchesTheNewOne) {
 }
 
 TEST_F(Connector, ConnectionLostBeforeANewOneOpensIsTheSessionsEvenWhenReportedLater) {
-  start();
   // The listener pauses after each event, so the lost connection's disconnect
   // is still queued when the new connection is made.
   auto core = make_core(kind_only_converter(), 400ms);
@@ -472,7 +445,6 @@ TEST_F(Connector, ConnectionLostBeforeANewOneOpensIsTheSessionsEvenWhenReportedL
 }
 
 TEST_F(Connector, ExitShutdownEndsEveryThreadWhileACallHoldsTheConnectorLock) {
-  start();
   auto core = make_core();
   ASSERT_TRUE(core);
   cmd({{"cmd", "reply"}, {"oprn", "GetXBFTXOrd"}, {"none", true}});
@@ -498,7 +470,7 @@ TEST_F(Connector, ExitShutdownEndsEveryThreadWhileACallHoldsTheConnectorLock) {
   EXPECT_EQ(base::live_core_threads(), 0u);
 }
 
-TEST_F(Connector, BadUrlFailsConstruction) {
+TEST(SdkCoreCreate, BadUrlFailsConstruction) {
   auto [sender, receiver] = base::make_channel<SdkEvent>();
   auto core = SdkCore::create("2.1.1", "not a url", std::move(sender));
   ASSERT_FALSE(core.has_value());
@@ -508,7 +480,6 @@ TEST_F(Connector, BadUrlFailsConstruction) {
 // ---- log lines ---------------------------------------------------------------------
 
 TEST_F(Connector, SecretsNeverReachTheLog) {
-  start();
   log::reset_logging_for_tests();
   char tmpl[] = "/tmp/zelto_connector_log.XXXXXX";
   ASSERT_NE(::mkdtemp(tmpl), nullptr);
@@ -612,8 +583,7 @@ const CatalogueRow kExpected[] = {
     {"send_futopt_batch_cancel_order", "BatXBFTXOrd", "ICPXBF", true, S},
 };
 
-TEST_F(Connector, EveryCatalogueCallSendsItsCodesFormAndSignature) {
-  start("default");
+TEST_F(ConnectorWithCerts, EveryCatalogueCallSendsItsCodesFormAndSignature) {
   ASSERT_EQ(protocol::kCatalogueSize, std::size(kExpected));
   const json hello = broker_->hello();
   ASSERT_TRUE(hello.contains("certs")) << hello.dump();

@@ -29,13 +29,13 @@ using wire::FutOptMarketType;
 
 constexpr const char* kPassword = "pw";
 
-class LoginOps : public ::testing::Test {
+class LoginOps : public testing::FakeBrokerTest {
  protected:
+  LoginOps() : FakeBrokerTest("default") {}
+
   void SetUp() override {
-    std::string why;
-    broker_ = testing::FakeBroker::start(why, "default");
-    if (!broker_) GTEST_SKIP() << why;
-    setenv("SSL_CERT_FILE", broker_->ca().c_str(), 1);
+    FakeBrokerTest::SetUp();
+    if (HasFatalFailure()) return;
     auto [sender, receiver] = base::make_channel<SdkEvent>();
     events_ = std::move(receiver);
     session::SdkCoreOptions options;
@@ -64,28 +64,13 @@ class LoginOps : public ::testing::Test {
     return std::get<EventKind>(e->value()).code_text();
   }
 
-  json cmd(json c) {
-    auto answer = broker_->command(c);
-    EXPECT_FALSE(answer.contains("error")) << answer.dump();
-    return answer;
-  }
   std::vector<json> frames(const std::string& oprn) {
     return cmd({{"cmd", "frames"}, {"oprn", oprn}})["frames"].get<std::vector<json>>();
   }
   void reply_once(const std::string& oprn, json body) {
     cmd({{"cmd", "reply"}, {"oprn", oprn}, {"once", true}, {"body", std::move(body)}});
   }
-  static json status_body(const std::string& oprn, int code, json extra = json::object()) {
-    json body = {{"TASystem", {{"oprn", oprn}}},
-                 {"TAStatus",
-                  {{"date", "20240501"}, {"time", "093015000"}, {"code", code}, {"count", 0},
-                   {"cause", code == 0 ? json(nullptr) : json("refused")},
-                   {"erro", code == 0 ? "0" : "1"}}}};
-    body.update(extra);
-    return body;
-  }
 
-  std::unique_ptr<testing::FakeBroker> broker_;
   session::SdkEventReceiver events_;
   std::unique_ptr<SdkCore> core_;
 };

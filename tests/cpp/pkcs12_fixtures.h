@@ -1,6 +1,7 @@
 #pragma once
 // PKCS#12 fixtures for the C++ tests: made once per test process by
-// tests/cpp/fixtures/make_pkcs12.py into a temporary folder, removed at exit.
+// tools/fake_broker/fixtures.py (make_signing_files) into a temporary folder,
+// removed at exit.
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "core/base/base64.h"
+#include "tests/cpp/test_python.h"
 
 namespace zelto::testing {
 
@@ -38,8 +40,8 @@ class Pkcs12Fixtures {
     std::string tmpl = (std::filesystem::temp_directory_path() / "zelto-p12-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) return;
     dir_ = tmpl;
-    const std::string cmd = std::string(ZELTO_PYTHON) + " " + ZELTO_SOURCE_DIR +
-                            "/tests/cpp/fixtures/make_pkcs12.py " + dir_.string();
+    const std::string cmd = test_python() + " " + ZELTO_SOURCE_DIR +
+                            "/tools/fake_broker/fixtures.py " + dir_.string();
     ok_ = std::system(cmd.c_str()) == 0;
   }
   std::filesystem::path dir_;

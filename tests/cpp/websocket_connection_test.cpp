@@ -19,7 +19,6 @@ namespace zelto::net {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::FakeBroker;
 using Kind = TransportMessage::Kind;
 
 constexpr std::string_view kFffd = "\xEF\xBF\xBD";
@@ -74,15 +73,13 @@ TEST(WebSocketConnect, UnusableUrlsFailWithoutStartingAnything) {
 }
 
 // Against the fake broker over real TLS; its CA is trusted through SSL_CERT_FILE.
-class WebSocketConnectionTest : public ::testing::Test {
+class WebSocketConnectionTest : public testing::FakeBrokerTest {
  protected:
-  void SetUp() override {
-    std::string why;
-    broker_ = FakeBroker::start(why, "bare");
-    ASSERT_TRUE(broker_) << why;
-    setenv("SSL_CERT_FILE", broker_->ca().c_str(), 1);
+  WebSocketConnectionTest() : FakeBrokerTest("bare") {}
+  void TearDown() override {
+    FakeBrokerTest::TearDown();
+    unsetenv("SSL_CERT_FILE");
   }
-  void TearDown() override { unsetenv("SSL_CERT_FILE"); }
 
   std::string url_for(const std::string& host, const std::string& path = "/TASP/XCPXWS") const {
     return "wss://" + host + ":" + std::to_string(broker_->port()) + path;
@@ -101,9 +98,6 @@ class WebSocketConnectionTest : public ::testing::Test {
     return {std::move(*conn), std::move(rx)};
   }
 
-  nlohmann::json cmd(const nlohmann::json& c) { return broker_->command(c); }
-
-  std::unique_ptr<FakeBroker> broker_;
 };
 
 std::optional<TransportMessage> next(TransportReceiver& rx, std::chrono::milliseconds wait = 10s) {

@@ -1,6 +1,8 @@
+import gc
 import os
 import pathlib
 import sys
+import time
 
 import pytest
 
@@ -28,3 +30,25 @@ def run_python(code, *, cwd, env=None, timeout=60, python=sys.executable):
         full_env.update(env)
     return subprocess.run([python, "-c", code], cwd=cwd, env=full_env, capture_output=True,
                           text=True, timeout=timeout)
+
+
+def wait_for(pred, timeout=5.0):
+    """Polls pred until it holds or `timeout` seconds pass; its last value."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if pred():
+            return True
+        time.sleep(0.01)
+    return pred()
+
+
+@pytest.fixture
+def sdk(fake_broker):
+    """A CoreSDK connected to the fake broker, released and collected after the test."""
+    import _zelto_kiv as z
+
+    s = z.CoreSDK(fake_broker.url)
+    fake_broker.wait_connections(1)
+    yield s
+    del s
+    gc.collect()

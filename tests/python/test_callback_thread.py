@@ -9,21 +9,12 @@ import weakref
 
 import pytest
 
-from conftest import run_python
+from conftest import run_python, wait_for
 
 probe = pytest.importorskip("_zelto_probe")
 
 # EventKind numbers as the harness takes them.
 CONNECTED, DISCONNECT, MESSAGE = 3, 4, 8
-
-
-def wait_for(pred, timeout=5.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        if pred():
-            return True
-        time.sleep(0.01)
-    return pred()
 
 
 class Recorder:

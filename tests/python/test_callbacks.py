@@ -13,7 +13,7 @@ import weakref
 import pytest
 
 import _zelto_kiv as z
-from conftest import run_python
+from conftest import run_python, wait_for
 
 SETTERS = ["set_on_order", "set_on_order_changed", "set_on_filled", "set_on_futopt_order",
            "set_on_order_futopt_changed", "set_on_futopt_filled", "set_on_event"]
@@ -28,15 +28,6 @@ def callback_threads():
         except OSError:
             pass
     return n
-
-
-def wait_for(pred, timeout=5.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        if pred():
-            return True
-        time.sleep(0.01)
-    return pred()
 
 
 class Events:
@@ -67,15 +58,6 @@ def login(sdk, fx):
     result = sdk.login(fx.personal_id, "pw", str(fx.path))
     assert result.is_success, result.message
     return result
-
-
-@pytest.fixture
-def sdk(fake_broker):
-    s = z.CoreSDK(fake_broker.url)
-    fake_broker.wait_connections(1)
-    yield s
-    del s
-    gc.collect()
 
 
 # ---- the setters -------------------------------------------------------------------

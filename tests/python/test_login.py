@@ -33,15 +33,6 @@ def accounts_of(result):
 DEFAULT_ACCOUNTS = [("王小明", "6460", "9801234", "stock"), ("王小明", "8880", "8801234", "futopt")]
 
 
-@pytest.fixture
-def sdk(fake_broker):
-    s = z.CoreSDK(fake_broker.url)
-    fake_broker.wait_connections(1)
-    yield s
-    del s
-    gc.collect()
-
-
 def first_login_frame(request_id, personal_id, password):
     return ('{"_oprn":"AthMFAAUTHN","_requestID":"%s"}'
             '{"_clid":"Varnu_Py_API,2.1.1","_json":1,"auca":0,"auin":"%s","auno":0,'

@@ -1,9 +1,14 @@
-"""PKCS#12 certificate files for login tests, made at test time.
+"""PKCS#12 certificate files for tests, made at test time.
 
 Certificates and keys come from python3-cryptography (any subject, any validity);
 the files are written by the openssl command: `-legacy` gives the RC2-40 certificate
 bag and the 3DES key bag, plain `-export` the current defaults (AES-256, PBKDF2).
 Every good certificate has the personal id as its common name.
+
+Two sets: make_fixtures for the broker's logins and the pytest suites, and
+make_signing_files for the C++ signing-identity tests, which need fixed serials
+and dates. As a script, `python3 fixtures.py DIR` writes the second set into DIR
+(it needs python3-cryptography and the openssl command only, not the broker).
 """
 import dataclasses
 import datetime
@@ -11,6 +16,7 @@ import os
 import pathlib
 import secrets
 import subprocess
+import sys
 
 from cryptography import x509
 from cryptography.hazmat.primitives import hashes, serialization
@@ -60,19 +66,20 @@ def _serial():
     return secrets.randbits(62) | (1 << 62)
 
 
-def _name(cn, ou=None, org="Zelto Test"):
-    attrs = [x509.NameAttribute(NameOID.COUNTRY_NAME, "TW"),
-             x509.NameAttribute(NameOID.ORGANIZATION_NAME, org)]
+def _name(cn, ou=None, org="Zelto Test", country="TW"):
+    attrs = [x509.NameAttribute(NameOID.COUNTRY_NAME, country)] if country else []
+    attrs.append(x509.NameAttribute(NameOID.ORGANIZATION_NAME, org))
     if ou:
         attrs.append(x509.NameAttribute(NameOID.ORGANIZATIONAL_UNIT_NAME, ou))
     attrs.append(x509.NameAttribute(NameOID.COMMON_NAME, cn))
     return x509.Name(attrs)
 
 
-def _certificate(subject, public_key, issuer_name, issuer_key, *, not_before, not_after, ca=False):
+def _certificate(subject, public_key, issuer_name, issuer_key, *, not_before, not_after, ca=False,
+                 serial=None):
     builder = (x509.CertificateBuilder()
                .subject_name(subject).issuer_name(issuer_name)
-               .public_key(public_key).serial_number(_serial())
+               .public_key(public_key).serial_number(serial or _serial())
                .not_valid_before(not_before).not_valid_after(not_after)
                .add_extension(x509.BasicConstraints(ca=ca, path_length=None), critical=True))
     return builder.sign(issuer_key, hashes.SHA256())
@@ -110,6 +117,19 @@ def _openssl_export(out, password, *, cert_pems, key_pem=None, legacy=False, wor
         certs.unlink(missing_ok=True)
         if keyfile:
             keyfile.unlink(missing_ok=True)
+
+
+def _write_pkcs12(path, password, certs, key, legacy):
+    """Writes certs (in file order) and key: legacy True or False through openssl,
+    None through python3-cryptography, which keeps the given order (openssl would
+    move the certificate that matches the key to the front)."""
+    if legacy is None:
+        path.write_bytes(pkcs12.serialize_key_and_certificates(
+            None, key, None, certs, serialization.BestAvailableEncryption(password.encode())))
+    else:
+        _openssl_export(path, password, cert_pems=[_pem(c) for c in certs],
+                        key_pem=_pem(key) if key is not None else None, legacy=legacy,
+                        workdir=path.parent)
 
 
 def pkcs12_info(path, password):
@@ -164,21 +184,12 @@ def make_fixtures(directory, personal_id=DEFAULT_PERSONAL_ID, password=None):
         "ec_key_first": ([ec_cert], ec_key, False),
         "expired": ([expired], user_key, True),
         "id_outside_cn": ([outside], user_key, True),
-        # openssl would move the certificate that matches the key to the front, so
-        # this one is written by python3-cryptography, which keeps the given order.
-        "ca_chain": ([root, inter, user], user_key, None),
+        "ca_chain": ([root, inter, user], user_key, None),  # None: the order stays
     }
     made = {}
     for name, (certs, key, legacy) in plan.items():
         path = directory / f"{name}.p12"
-        if legacy is None:
-            path.write_bytes(pkcs12.serialize_key_and_certificates(
-                None, key, None, certs,
-                serialization.BestAvailableEncryption(password.encode())))
-        else:
-            _openssl_export(path, password, cert_pems=[_pem(c) for c in certs],
-                            key_pem=_pem(key) if key is not None else None, legacy=legacy,
-                            workdir=directory)
+        _write_pkcs12(path, password, certs, key, legacy)
         # The certificate a login picks: the one whose subject holds the personal id.
         chosen = next((c for c in certs if personal_id in c.subject.rfc4514_string()),
                       certs[-1])
@@ -189,3 +200,90 @@ def make_fixtures(directory, personal_id=DEFAULT_PERSONAL_ID, password=None):
     made["not_pkcs12"] = CertFixture("not_pkcs12", path, password, personal_id, user, None,
                                      DESCRIPTIONS["not_pkcs12"])
     return made
+
+
+SIGNING_PASSWORD = "pw"
+SIGNING_UTF8_PASSWORD = "密碼Pw1"
+# serial_<name>.p12 -> the serial of its certificate
+SIGNING_SERIALS = {"7": 7, "258": 258, "255": 255, "max64": 2**64 - 1,
+                   "top_bit": 2**63, "long": 2**64 + 5}
+
+
+def _check_encryption(path, password, *algorithms):
+    info = pkcs12_info(path, password)
+    for algorithm in algorithms:
+        if algorithm not in info:
+            raise RuntimeError(f"{path.name} is not encrypted with {algorithm}:\n{info}")
+
+
+def make_signing_files(directory, personal_id=DEFAULT_PERSONAL_ID):
+    """Writes the files of the C++ signing-identity tests under directory.
+
+    Password SIGNING_PASSWORD unless noted; serial 42 and valid until 2099 unless noted:
+      user.crt, user.key  the user certificate and its RSA key (PEM)
+      ec.key              an EC key (PEM)
+      legacy.p12          RC2-40 + 3DES (checked), user key + user certificate
+      modern.p12          openssl's defaults (PBES2, checked), the same
+      utf8pw.p12          the same, password SIGNING_UTF8_PASSWORD
+      nokey.p12           the certificate only
+      ec.p12              the EC key and its certificate (CN = the id)
+      chain.p12           user key; certificates root CA, issuing CA, user, in that order
+      ou.p12              subject O=Zelto,OU=<id>,CN=Someone
+      expired.p12         not after 2020-01-02 03:04:05 UTC
+      serial_<name>.p12   a certificate with the serial SIGNING_SERIALS names
+      garbage.p12         not PKCS#12 at all
+    """
+    directory = pathlib.Path(directory)
+    directory.mkdir(parents=True, exist_ok=True)
+    pw = SIGNING_PASSWORD
+    utc = datetime.timezone.utc
+    valid = dict(not_before=datetime.datetime(2018, 12, 31, tzinfo=utc),
+                 not_after=datetime.datetime(2099, 1, 1, tzinfo=utc))
+
+    root_key = ec.generate_private_key(ec.SECP256R1())
+    root_name = _name("Zelto Test Root CA")
+    root = _certificate(root_name, root_key.public_key(), root_name, root_key, ca=True,
+                        serial=1, **valid)
+    inter_key = ec.generate_private_key(ec.SECP256R1())
+    inter_name = _name("Zelto Test Issuing CA")
+    inter = _certificate(inter_name, inter_key.public_key(), root_name, root_key, ca=True,
+                         serial=2, **valid)
+
+    def issue(subject, public_key, serial=42, **dates):
+        return _certificate(subject, public_key, inter_name, inter_key, serial=serial,
+                            **{**valid, **dates})
+
+    user_key = rsa.generate_private_key(65537, 2048)
+    user = issue(_name(personal_id), user_key.public_key())
+    ec_key = ec.generate_private_key(ec.SECP256R1())
+    (directory / "user.crt").write_bytes(_pem(user))
+    (directory / "user.key").write_bytes(_pem(user_key))
+    (directory / "ec.key").write_bytes(_pem(ec_key))
+
+    def write(name, certs, key, legacy, password=pw):
+        _write_pkcs12(directory / name, password, certs, key, legacy)
+
+    write("legacy.p12", [user], user_key, True)
+    _check_encryption(directory / "legacy.p12", pw,
+                      "pbeWithSHA1And40BitRC2-CBC", "pbeWithSHA1And3-KeyTripleDES-CBC")
+    write("modern.p12", [user], user_key, False)
+    _check_encryption(directory / "modern.p12", pw, "PBES2")
+    write("utf8pw.p12", [user], user_key, None, password=SIGNING_UTF8_PASSWORD)
+    write("nokey.p12", [user], None, False)
+    write("ec.p12", [issue(_name(personal_id), ec_key.public_key())], ec_key, False)
+    write("chain.p12", [root, inter, user], user_key, None)
+    write("ou.p12", [issue(_name("Someone", ou=personal_id, org="Zelto", country=None),
+                           user_key.public_key())], user_key, None)
+    write("expired.p12", [issue(_name(personal_id), user_key.public_key(),
+                                not_after=datetime.datetime(2020, 1, 2, 3, 4, 5, tzinfo=utc))],
+          user_key, False)
+    for label, serial in SIGNING_SERIALS.items():
+        write(f"serial_{label}.p12", [issue(_name(personal_id), user_key.public_key(), serial)],
+              user_key, None)
+    (directory / "garbage.p12").write_bytes(b"this is not a PKCS#12 file\n")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit("usage: python3 fixtures.py DIR  (writes make_signing_files' set into DIR)")
+    make_signing_files(sys.argv[1])
