@@ -2,18 +2,16 @@
 // The operation catalogue: every remote call of the SDK, each fixed to its
 // operation code, interface code (empty: the header has no "_intf"), sign
 // switch and form. Every exchange with the trading server goes through one of
-// these; the SDK operations build the payload object and call the named
-// function, e.g.
+// these entries; an SDK operation builds the payload object and hands it with
+// the entry to the SDK core (core/session/remote_call.h), e.g.
 //
-//   auto lock = core.lock_connector();
-//   auto pending = session::send_method_call(*lock, protocol::operations::send_place_order, std::move(payload));  // signed
-//   lock.unlock();  ...  session::await_reply(*pending);
-//
-//   auto reply = session::method_call(*lock, protocol::operations::call_get_order_results, std::move(payload));
+//   auto reply = session::call(core, protocol::operations::call_get_order_results,
+//                              std::move(payload));
+//   auto pending = session::send_call(core, protocol::operations::send_place_order,
+//                                     std::move(payload));  // signed
+//   ...  session::await_reply(*pending);
 #include <array>
 #include <cstddef>
-
-#include <nlohmann/json.hpp>
 
 #include <string_view>
 

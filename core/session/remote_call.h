@@ -1,15 +1,18 @@
 #pragma once
-// The remote method call in its two forms. Both take the connector (its lock
-// held by the caller), the operation's constants and the payload object,
-// refuse at once when the connector is not connected, take the next call id,
-// frame the request (header + payload, signed when the operation signs and an
-// identity is loaded), register the call id and send the frame.
+// Remote method calls. Every form refuses at once when the connector is not
+// connected, takes the next call id, frames the request (header + payload,
+// signed when the operation signs and an identity is loaded), registers the
+// call id and sends the frame.
+//
+// The SDK operations use `call` and `send_call` (at the end of this file),
+// which take the connector's lock themselves and never hold it while waiting.
+// The connector forms below take a connector whose lock the caller holds, for
+// callers that keep the connection in hand across several steps:
 //   method_call       then waits for the reply (the caller keeps the lock)
 //                     and returns it after the reply status check;
 //   send_method_call  returns the PendingReply at once; the caller releases
-//                     the locks and then waits with await_reply.
+//                     the lock and then waits with await_reply.
 // Log lines show the frame with secrets masked.
-#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "core/base/errors.h"
