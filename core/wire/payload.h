@@ -9,7 +9,9 @@
 // after capital letters and before small ones, digits compare as characters,
 // so lino10 comes before lino2. A key written twice keeps the later value.
 //
-// Each operation record has a key writer found by argument-dependent lookup:
+// Each operation record has a key table (`static const KeyTable<R>& keys()`,
+// core/wire/key_table.h) or, where its keys depend on more than its members, a
+// key writer found by argument-dependent lookup:
 //   void write_keys(Payload& p, const Record& r, const WriteContext& ctx);
 // or, for the writers that can fail,
 //   base::Result<void> write_keys(Payload& p, const Record& r, const WriteContext& ctx);
@@ -24,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/base/errors.h"
+#include "core/base/type_traits.h"
 #include "core/wire/account.h"
 #include "core/wire/local_clock.h"
 #include "core/wire/trading_enums.h"
@@ -92,8 +95,9 @@ base::Result<Payload> write_payload(const Command<T>& command,
   Payload p = Payload::object();
   if (command.account) command.account->serialize_flat(p);
   if (command.stock_common) write_common_keys(p, *command.stock_common);
-  using R = decltype(write_keys(p, command.data, ctx));
-  if constexpr (std::is_void_v<R>) {
+  if constexpr (requires { T::keys().write(p, command.data); }) {
+    T::keys().write(p, command.data);
+  } else if constexpr (std::is_void_v<decltype(write_keys(p, command.data, ctx))>) {
     write_keys(p, command.data, ctx);
   } else {
     auto written = write_keys(p, command.data, ctx);

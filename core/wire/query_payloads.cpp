@@ -145,152 +145,235 @@ InventoryRequest InventoryRequest::make(std::string start, std::optional<std::st
   return r;
 }
 
-// ---- key writers -------------------------------------------------------
+// ---- key tables -------------------------------------------------------
 
-void write_keys(Payload& p, const OrderResultRequest& r, const WriteContext&) {
-  p["date"] = r.date;
-  put_if(p, "date1", r.date1);
-  put_if(p, "txse", r.txse);
-  put_if(p, "symb", r.symbol);
-  put_if(p, "_verb", r.verb);
-  put_if(p, "lino", r.market_type);
-  p["_zero"] = r.zero;
+const KeyTable<OrderResultRequest>& OrderResultRequest::keys() {
+  using R = OrderResultRequest;
+  static const KeyTable<R> t{
+      key("date", &R::date),
+      key("date1", &R::date1),
+      key("txse", &R::txse),
+      key("symb", &R::symbol),
+      key("_verb", &R::verb),
+      key("lino", &R::market_type),
+      key("_zero", &R::zero),
+  };
+  return t;
 }
 
-void write_keys(Payload& p, const OrderHistoryRequest& r, const WriteContext&) {
-  p["date"] = r.date;
-  put_if(p, "date1", r.date1);
-  p["_verb"] = r.verb;
-  p["_zero"] = r.zero;
+const KeyTable<OrderHistoryRequest>& OrderHistoryRequest::keys() {
+  using R = OrderHistoryRequest;
+  static const KeyTable<R> t{
+      key("date", &R::date),
+      key("date1", &R::date1),
+      key("_verb", &R::verb),
+      key("_zero", &R::zero),
+  };
+  return t;
 }
 
-void write_keys(Payload& p, const DealtHistoryRequest& r, const WriteContext&) {
-  p["date"] = r.date;
-  put_if(p, "date1", r.date1);
-  p["_zero"] = r.zero;
+const KeyTable<DealtHistoryRequest>& DealtHistoryRequest::keys() {
+  using R = DealtHistoryRequest;
+  static const KeyTable<R> t{
+      key("date", &R::date),
+      key("date1", &R::date1),
+      key("_zero", &R::zero),
+  };
+  return t;
 }
 
-void write_keys(Payload& p, const FutOptDealtHistoryRequest& r, const WriteContext&) {
-  p["lino"] = wire_value(r.market_type);
-  p["date"] = r.date;
-  put_if(p, "date1", r.date1);
-  p["_zero"] = r.zero;
+const KeyTable<FutOptDealtHistoryRequest>& FutOptDealtHistoryRequest::keys() {
+  using R = FutOptDealtHistoryRequest;
+  static const KeyTable<R> t{
+      key("lino", &R::market_type),
+      key("date", &R::date),
+      key("date1", &R::date1),
+      key("_zero", &R::zero),
+  };
+  return t;
 }
 
-void write_keys(Payload& p, const FutOptOrderResultRequest& r, const WriteContext&) {
-  put_if(p, "date", r.date);
-  put_if(p, "date1", r.date1);
-  put_if(p, "txse", r.txse);
-  put_if(p, "symb", r.symbol);
-  put_if(p, "_verb", r.verb);
-  put_if(p, "lino", r.market_type);
-  put_if(p, "lino", r.market_type2);  // written second: the list wins were both set
-  p["_zero"] = r.zero;
+const KeyTable<FutOptOrderResultRequest>& FutOptOrderResultRequest::keys() {
+  using R = FutOptOrderResultRequest;
+  static const KeyTable<R> t{
+      key("date", &R::date),
+      key("date1", &R::date1),
+      key("txse", &R::txse),
+      key("symb", &R::symbol),
+      key("_verb", &R::verb),
+      key("lino", &R::market_type),
+      key("lino", &R::market_type2),
+      key("_zero", &R::zero),
+  };
+  return t;
 }
 
-void write_keys(Payload& p, const BatchOrderListRequest& r, const WriteContext&) {
-  p["_oxtp"] = wire_value(r.oxtp);
-  p["date"] = r.date;
+const KeyTable<BatchOrderListRequest>& BatchOrderListRequest::keys() {
+  using R = BatchOrderListRequest;
+  static const KeyTable<R> t{
+      key("_oxtp", &R::oxtp),
+      key("date", &R::date),
+  };
+  return t;
 }
 
-void write_keys(Payload& p, const BatchOrderDetailRequest& r, const WriteContext&) {
-  p["_oxtp"] = wire_value(r.oxtp);
-  p["date"] = r.date;
-  p["txse"] = r.batch_seq_no;
+const KeyTable<BatchOrderDetailRequest>& BatchOrderDetailRequest::keys() {
+  using R = BatchOrderDetailRequest;
+  static const KeyTable<R> t{
+      key("_oxtp", &R::oxtp),
+      key("date", &R::date),
+      key("txse", &R::batch_seq_no),
+  };
+  return t;
 }
 
-void write_keys(Payload& p, const MarginLoanQuota& r, const WriteContext&) {
-  p["lino"] = r.lino;
-  p["symb"] = r.symb;
-  p["_mref"] = r.mref;
+const KeyTable<MarginLoanQuota>& MarginLoanQuota::keys() {
+  using R = MarginLoanQuota;
+  static const KeyTable<R> t{
+      key("lino", &R::lino),
+      key("symb", &R::symb),
+      key("_mref", &R::mref),
+  };
+  return t;
 }
 
-void write_keys(Payload& p, const InventoryQuery& r, const WriteContext&) {
-  p["lino"] = r.lino;
-  p["sess"] = r.sess;
-  p["txcp"] = r.txcp;
+const KeyTable<InventoryQuery>& InventoryQuery::keys() {
+  using R = InventoryQuery;
+  static const KeyTable<R> t{
+      key("lino", &R::lino),
+      key("sess", &R::sess),
+      key("txcp", &R::txcp),
+  };
+  return t;
 }
 
-void write_keys(Payload& p, const BankRemainQuery& r, const WriteContext&) {
-  p["asac"] = r.asac;
-  p["txcp"] = r.txcp;
+const KeyTable<BankRemainQuery>& BankRemainQuery::keys() {
+  using R = BankRemainQuery;
+  static const KeyTable<R> t{
+      key("asac", &R::asac),
+      key("txcp", &R::txcp),
+  };
+  return t;
 }
 
-void write_keys(Payload& p, const UnrealizedProfit& r, const WriteContext&) {
-  p["_oxtp"] = r.oxtp;
-  p["asac"] = r.asac;
+const KeyTable<UnrealizedProfit>& UnrealizedProfit::keys() {
+  using R = UnrealizedProfit;
+  static const KeyTable<R> t{
+      key("_oxtp", &R::oxtp),
+      key("asac", &R::asac),
+  };
+  return t;
 }
 
-void write_keys(Payload& p, const RealizedProfit& r, const WriteContext&) {
-  p["_oxtp"] = r.oxtp;
-  p["asac"] = r.asac;
-  p["peri"] = r.peri;
-  p["agld"] = r.date;
-  p["date"] = r.date1;
+const KeyTable<RealizedProfit>& RealizedProfit::keys() {
+  using R = RealizedProfit;
+  static const KeyTable<R> t{
+      key("_oxtp", &R::oxtp),
+      key("asac", &R::asac),
+      key("peri", &R::peri),
+      key("agld", &R::date),
+      key("date", &R::date1),
+  };
+  return t;
 }
 
-void write_keys(Payload& p, const QuerySettlementsRequest& r, const WriteContext&) {
-  p["_oxtp"] = r.oxtp;
-  p["asac"] = r.asac;
-  p["peri"] = r.peri;
+const KeyTable<QuerySettlementsRequest>& QuerySettlementsRequest::keys() {
+  using R = QuerySettlementsRequest;
+  static const KeyTable<R> t{
+      key("_oxtp", &R::oxtp),
+      key("asac", &R::asac),
+      key("peri", &R::peri),
+  };
+  return t;
 }
 
-void write_keys(Payload& p, const MaintenanceNew& r, const WriteContext&) {
-  p["mode"] = r.mode;
-  p["txcp"] = r.txcp;
-  p["asac"] = r.asac;
-  p["ptid"] = r.ptid;
+const KeyTable<MaintenanceNew>& MaintenanceNew::keys() {
+  using R = MaintenanceNew;
+  static const KeyTable<R> t{
+      key("mode", &R::mode),
+      key("txcp", &R::txcp),
+      key("asac", &R::asac),
+      key("ptid", &R::ptid),
+  };
+  return t;
 }
 
-void write_keys(Payload&, const RecoverEvent&, const WriteContext&) {}
-
-void write_keys(Payload& p, const EstimateMarginRequest& r, const WriteContext&) {
-  p["_oxtp"] = wire_value(r.oxtp);
-  p["lino"] = wire_value(r.market_type);
-  p["losh"] = wire_value(r.buy_sell);
-  p["symb"] = r.symbol;
-  p["mark"] = r.market;
-  p["exdt"] = r.expired_date;
-  p["txsh"] = or_null(r.lot);
-  put_if(p, "capu", r.call_put);
-  put_if(p, "stpr", r.exercise_price);
-  put_if(p, "sesy", r.second_symbol);
-  put_if(p, "secp", r.second_call_put);
-  put_if(p, "sesp", r.second_exercise_price);
-  put_if(p, "seed", r.second_expired_date);
-  put_if(p, "sels", r.second_buy_sell);
+const KeyTable<RecoverEvent>& RecoverEvent::keys() {
+  static const KeyTable<RecoverEvent> t{};
+  return t;
 }
 
-void write_keys(Payload& p, const EquityRequest& r, const WriteContext&) {
-  p["qcategory"] = r.qcategory;
-  p["bkma"] = r.bkma;
-  p["qlookup"] = r.qlookup;
+const KeyTable<EstimateMarginRequest>& EstimateMarginRequest::keys() {
+  using R = EstimateMarginRequest;
+  static const KeyTable<R> t{
+      key("_oxtp", &R::oxtp),
+      key("lino", &R::market_type),
+      key("losh", &R::buy_sell),
+      key("symb", &R::symbol),
+      key("mark", &R::market),
+      key("exdt", &R::expired_date),
+      key_or_null("txsh", &R::lot),
+      key("capu", &R::call_put),
+      key("stpr", &R::exercise_price),
+      key("sesy", &R::second_symbol),
+      key("secp", &R::second_call_put),
+      key("sesp", &R::second_exercise_price),
+      key("seed", &R::second_expired_date),
+      key("sels", &R::second_buy_sell),
+  };
+  return t;
 }
 
-void write_keys(Payload& p, const InventoryRequest& r, const WriteContext&) {
-  p["date"] = r.date;
-  put_if(p, "date1", r.date1);
-  p["qcategory"] = r.qcategory;
-  p["dwel"] = r.dwel;
-  p["qlookup"] = r.qlookup;
+const KeyTable<EquityRequest>& EquityRequest::keys() {
+  using R = EquityRequest;
+  static const KeyTable<R> t{
+      key("qcategory", &R::qcategory),
+      key("bkma", &R::bkma),
+      key("qlookup", &R::qlookup),
+  };
+  return t;
 }
 
-void write_keys(Payload& p, const HybridPositionRequest& r, const WriteContext&) {
-  p["qcategory"] = r.qcategory;
+const KeyTable<InventoryRequest>& InventoryRequest::keys() {
+  using R = InventoryRequest;
+  static const KeyTable<R> t{
+      key("date", &R::date),
+      key("date1", &R::date1),
+      key("qcategory", &R::qcategory),
+      key("dwel", &R::dwel),
+      key("qlookup", &R::qlookup),
+  };
+  return t;
 }
 
-void write_keys(Payload& p, const SinglePositionRequest& r, const WriteContext&) {
-  p["qcategory"] = r.qcategory;
-  p["lino"] = r.lino;
-  p["polt"] = r.polt;
-  p["polt1"] = r.polt1;
-  p["dwel"] = r.dwel;
-  p["qlookup"] = r.qlookup;
+const KeyTable<HybridPositionRequest>& HybridPositionRequest::keys() {
+  using R = HybridPositionRequest;
+  static const KeyTable<R> t{
+      key("qcategory", &R::qcategory),
+  };
+  return t;
 }
 
-void write_keys(Payload& p, const FutOptItems& r, const WriteContext&) {
-  p["lino"] = wire_value(r.market_type);
-  p["mark"] = r.mark;
+const KeyTable<SinglePositionRequest>& SinglePositionRequest::keys() {
+  using R = SinglePositionRequest;
+  static const KeyTable<R> t{
+      key("qcategory", &R::qcategory),
+      key("lino", &R::lino),
+      key("polt", &R::polt),
+      key("polt1", &R::polt1),
+      key("dwel", &R::dwel),
+      key("qlookup", &R::qlookup),
+  };
+  return t;
+}
+
+const KeyTable<FutOptItems>& FutOptItems::keys() {
+  using R = FutOptItems;
+  static const KeyTable<R> t{
+      key("lino", &R::market_type),
+      key("mark", &R::mark),
+  };
+  return t;
 }
 
 }  // namespace zelto::wire

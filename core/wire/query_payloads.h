@@ -13,6 +13,7 @@
 
 #include "core/wire/futopt_order.h"
 #include "core/wire/trading_enums.h"
+#include "core/wire/key_table.h"
 #include "core/wire/payload.h"
 
 namespace zelto::wire {
@@ -40,6 +41,7 @@ struct OrderResultRequest {
   // Today's local date; "_verb" "1" for the detail form.
   static OrderResultRequest today(bool detail, Clock::time_point now = Clock::now());
   bool operator==(const OrderResultRequest&) const = default;
+  static const KeyTable<OrderResultRequest>& keys();
 };
 
 // Stock order history: "date", "date1" when set, "_verb" 1 and "_zero" 0 (integers).
@@ -51,6 +53,7 @@ struct OrderHistoryRequest {
 
   static OrderHistoryRequest make(std::string start, std::optional<std::string> end);
   bool operator==(const OrderHistoryRequest&) const = default;
+  static const KeyTable<OrderHistoryRequest>& keys();
 };
 
 // Stock fills ("GetXBFTXFIL"): "date", "date1" when set, "_zero".
@@ -64,6 +67,7 @@ struct DealtHistoryRequest {
                                   std::optional<std::string> end,
                                   Clock::time_point now = Clock::now());
   bool operator==(const DealtHistoryRequest&) const = default;
+  static const KeyTable<DealtHistoryRequest>& keys();
 };
 
 // Futures/options fills: "lino", "date", "date1" when set, "_zero". Prints as
@@ -74,6 +78,7 @@ struct FutOptDealtHistoryRequest {
   std::optional<std::string> date1;
   std::int32_t zero = 0;
   bool operator==(const FutOptDealtHistoryRequest&) const = default;
+  static const KeyTable<FutOptDealtHistoryRequest>& keys();
 };
 
 // Futures/options order results and history: "date", "date1", "txse", "symb",
@@ -96,6 +101,7 @@ struct FutOptOrderResultRequest {
   static FutOptOrderResultRequest history(std::string start, std::optional<std::string> end,
                                           std::optional<wire::FutOptMarketType> market_type);
   bool operator==(const FutOptOrderResultRequest&) const = default;
+  static const KeyTable<FutOptOrderResultRequest>& keys();
 };
 
 // The market codes a futures/options order query asks for when no market
@@ -109,6 +115,7 @@ struct BatchOrderListRequest {
 
   static BatchOrderListRequest today(Clock::time_point now = Clock::now());
   bool operator==(const BatchOrderListRequest&) const = default;
+  static const KeyTable<BatchOrderListRequest>& keys();
 };
 struct BatchOrderDetailRequest {
   wire::Oxtp oxtp = wire::Oxtp::BatchOrderDetail;
@@ -117,6 +124,7 @@ struct BatchOrderDetailRequest {
 
   static BatchOrderDetailRequest make(std::string date, std::string batch_seq_no);
   bool operator==(const BatchOrderDetailRequest&) const = default;
+  static const KeyTable<BatchOrderDetailRequest>& keys();
 };
 
 // Margin quota and day-trade information: "lino" "0", "symb", "_mref" "2".
@@ -127,6 +135,7 @@ struct MarginLoanQuota {
 
   static MarginLoanQuota make(std::string symbol);
   bool operator==(const MarginLoanQuota&) const = default;
+  static const KeyTable<MarginLoanQuota>& keys();
 };
 
 // The stock accounting queries; every field a text, always written.
@@ -135,16 +144,19 @@ struct InventoryQuery {  // prints as Inventory
   std::string sess = "0";
   std::string txcp = "IK1SBB";
   bool operator==(const InventoryQuery&) const = default;
+  static const KeyTable<InventoryQuery>& keys();
 };
 struct BankRemainQuery {  // prints as BankRemain
   std::string asac = "0";
   std::string txcp = "-";
   bool operator==(const BankRemainQuery&) const = default;
+  static const KeyTable<BankRemainQuery>& keys();
 };
 struct UnrealizedProfit {
   std::string oxtp = "301";  // "_oxtp", a plain text
   std::string asac = "0";
   bool operator==(const UnrealizedProfit&) const = default;
+  static const KeyTable<UnrealizedProfit>& keys();
 };
 // "_oxtp", "asac", "peri", the start date under "agld", the end date under "date".
 struct RealizedProfit {
@@ -154,6 +166,7 @@ struct RealizedProfit {
   std::string date;   // the start date
   std::string date1;  // the end date
   bool operator==(const RealizedProfit&) const = default;
+  static const KeyTable<RealizedProfit>& keys();
 };
 // The end date, or today's local date when none is given.
 RealizedProfit new_realized_profit_request(std::string start, std::optional<std::string> end,
@@ -166,6 +179,7 @@ struct QuerySettlementsRequest {
 
   static QuerySettlementsRequest make(std::string peri);
   bool operator==(const QuerySettlementsRequest&) const = default;
+  static const KeyTable<QuerySettlementsRequest>& keys();
 };
 // The settlement period of a range text: "3d" gives "5", every other text "0".
 std::string settlement_period(std::string_view range);
@@ -178,12 +192,14 @@ struct MaintenanceNew {
 
   static MaintenanceNew make(std::string ptid);
   bool operator==(const MaintenanceNew&) const = default;
+  static const KeyTable<MaintenanceNew>& keys();
 };
 
 // Event recovery: no keys of its own; sent without account, with the stock
 // common part.
 struct RecoverEvent {
   bool operator==(const RecoverEvent&) const = default;
+  static const KeyTable<RecoverEvent>& keys();
 };
 
 // Futures/options estimated margin ("_oxtp" "600").
@@ -207,6 +223,7 @@ struct EstimateMarginRequest {
   // night market types mapped to their day ones.
   static EstimateMarginRequest from_order(const wire::FutOptOrderRequest& order);
   bool operator==(const EstimateMarginRequest&) const = default;
+  static const KeyTable<EstimateMarginRequest>& keys();
 };
 
 // Futures/options accounting.
@@ -215,6 +232,7 @@ struct EquityRequest {
   std::string bkma = "0";
   std::string qlookup = "1";
   bool operator==(const EquityRequest&) const = default;
+  static const KeyTable<EquityRequest>& keys();
 };
 struct InventoryRequest {
   std::string date;
@@ -225,10 +243,12 @@ struct InventoryRequest {
 
   static InventoryRequest make(std::string start, std::optional<std::string> end);
   bool operator==(const InventoryRequest&) const = default;
+  static const KeyTable<InventoryRequest>& keys();
 };
 struct HybridPositionRequest {
   std::string qcategory = "800";
   bool operator==(const HybridPositionRequest&) const = default;
+  static const KeyTable<HybridPositionRequest>& keys();
 };
 struct SinglePositionRequest {
   std::string qcategory = "100";
@@ -238,6 +258,7 @@ struct SinglePositionRequest {
   std::int32_t dwel = 4;
   std::int32_t qlookup = 31;
   bool operator==(const SinglePositionRequest&) const = default;
+  static const KeyTable<SinglePositionRequest>& keys();
 };
 
 // The symbol-mapping load: "lino" (market type code) and "mark" "TAIMEX"; sent
@@ -246,28 +267,7 @@ struct FutOptItems {
   wire::FutOptMarketType market_type = wire::FutOptMarketType::Future;
   std::string mark = "TAIMEX";
   bool operator==(const FutOptItems&) const = default;
+  static const KeyTable<FutOptItems>& keys();
 };
-
-void write_keys(Payload& p, const OrderResultRequest& r, const WriteContext& ctx);
-void write_keys(Payload& p, const OrderHistoryRequest& r, const WriteContext& ctx);
-void write_keys(Payload& p, const DealtHistoryRequest& r, const WriteContext& ctx);
-void write_keys(Payload& p, const FutOptDealtHistoryRequest& r, const WriteContext& ctx);
-void write_keys(Payload& p, const FutOptOrderResultRequest& r, const WriteContext& ctx);
-void write_keys(Payload& p, const BatchOrderListRequest& r, const WriteContext& ctx);
-void write_keys(Payload& p, const BatchOrderDetailRequest& r, const WriteContext& ctx);
-void write_keys(Payload& p, const MarginLoanQuota& r, const WriteContext& ctx);
-void write_keys(Payload& p, const InventoryQuery& r, const WriteContext& ctx);
-void write_keys(Payload& p, const BankRemainQuery& r, const WriteContext& ctx);
-void write_keys(Payload& p, const UnrealizedProfit& r, const WriteContext& ctx);
-void write_keys(Payload& p, const RealizedProfit& r, const WriteContext& ctx);
-void write_keys(Payload& p, const QuerySettlementsRequest& r, const WriteContext& ctx);
-void write_keys(Payload& p, const MaintenanceNew& r, const WriteContext& ctx);
-void write_keys(Payload& p, const RecoverEvent& r, const WriteContext& ctx);
-void write_keys(Payload& p, const EstimateMarginRequest& r, const WriteContext& ctx);
-void write_keys(Payload& p, const EquityRequest& r, const WriteContext& ctx);
-void write_keys(Payload& p, const InventoryRequest& r, const WriteContext& ctx);
-void write_keys(Payload& p, const HybridPositionRequest& r, const WriteContext& ctx);
-void write_keys(Payload& p, const SinglePositionRequest& r, const WriteContext& ctx);
-void write_keys(Payload& p, const FutOptItems& r, const WriteContext& ctx);
 
 }  // namespace zelto::wire
