@@ -41,6 +41,6 @@ base::Result<PendingReply> send_method_call(session::WsConnector& connector,
 // the reply, ConnectionClosed, Timeout or the status's ResponseError.
 base::Result<nlohmann::json> await_reply(PendingReply& pending,
                                               session::WaitLimits limits =
-                                                  session::kPendingWaitLimits);
+                                                  session::WaitLimits{session::kCallTimeout});
 
 }  // namespace zelto::session
