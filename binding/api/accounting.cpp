@@ -6,9 +6,7 @@ namespace {
 py::ClassDescription describe() {
   py::ClassDescription d;
   d.name = "Accounting";
-  d.doc =
-      "Stock account data query\n\nFunction include : inventories(), "
-      "realized_gains_and_loses(), maintenance().....etc";
+  d.doc = "Stock account data query\n";
   d.basicsize = sizeof(py::Instance<Accounting>);
   d.release = &release_outside_gil<Accounting>;
   return d;
