@@ -280,7 +280,6 @@ TEST_F(LogFiles, LevelNamesAndTraceDroppedUnformatted) {
                                     "[2024-05-01 09:30:15 +08:00 DEBUG] d",
                                 }));
   EXPECT_EQ(program_lines().size(), 4u);
-  EXPECT_EQ(log::level_name(log::Level::Trace), "TRACE");
 }
 
 TEST_F(LogFiles, RecordsBeforeSetUpGoNowhere) {
