@@ -19,9 +19,12 @@ PyMethodDef version_def = {"version", &version, METH_NOARGS, "version()\n--\n\n"
 PyModuleDef module_def = {
     PyModuleDef_HEAD_INIT,
     "_zelto_kiv",
-    "The name of the module's initialisation function must match the library name\n"
-    "set in the build configuration, or Python will not be able to import the\n"
-    "module.",
+    "The trading interface of a securities brokerage: a CoreSDK connects to the trading\n"
+    "endpoint and logs in with a personal id, a password and a PKCS#12 certificate; its\n"
+    "stock object places, changes and cancels stock orders and queries their results\n"
+    "and fills, futopt, accounting and futopt_accounting stand for futures/options\n"
+    "trading and the account queries, and callbacks set on the CoreSDK receive the\n"
+    "order, fill and connection events the server pushes.",
     0,  // no per-module state: a second initialisation runs PyInit again and is refused
     nullptr, nullptr, nullptr, nullptr, nullptr};
 

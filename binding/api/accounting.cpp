@@ -1,21 +1,11 @@
 #include "binding/api/accounting.h"
 
+#include "binding/api/handle_class.h"
+
 namespace zelto::binding {
-namespace {
 
-py::ClassDescription describe() {
-  py::ClassDescription d;
-  d.name = "Accounting";
-  d.doc =
-      "Stock account data query\n\nFunction include : inventories(), "
-      "realized_gains_and_loses(), maintenance().....etc";
-  d.basicsize = sizeof(py::Instance<Accounting>);
-  d.release = &release_outside_gil<Accounting>;
-  return d;
-}
-
-}  // namespace
-
-py::ClassCell accounting_class(&describe);
+py::ClassCell accounting_class([] {
+  return handle_class<Accounting>("Accounting", "Stock account data query\n");
+});
 
 }  // namespace zelto::binding

@@ -1,18 +1,9 @@
 #include "binding/api/futopt.h"
 
+#include "binding/api/handle_class.h"
+
 namespace zelto::binding {
-namespace {
 
-py::ClassDescription describe() {
-  py::ClassDescription d;
-  d.name = "Futopt";
-  d.basicsize = sizeof(py::Instance<Futopt>);
-  d.release = &release_outside_gil<Futopt>;
-  return d;
-}
-
-}  // namespace
-
-py::ClassCell futopt_class(&describe);
+py::ClassCell futopt_class([] { return handle_class<Futopt>("Futopt"); });
 
 }  // namespace zelto::binding

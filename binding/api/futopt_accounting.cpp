@@ -1,19 +1,11 @@
 #include "binding/api/futopt_accounting.h"
 
+#include "binding/api/handle_class.h"
+
 namespace zelto::binding {
-namespace {
 
-py::ClassDescription describe() {
-  py::ClassDescription d;
-  d.name = "FutoptAccounting";
-  d.doc = "Futopt account data query\n";
-  d.basicsize = sizeof(py::Instance<FutoptAccounting>);
-  d.release = &release_outside_gil<FutoptAccounting>;
-  return d;
-}
-
-}  // namespace
-
-py::ClassCell futopt_accounting_class(&describe);
+py::ClassCell futopt_accounting_class([] {
+  return handle_class<FutoptAccounting>("FutoptAccounting", "Futopt account data query\n");
+});
 
 }  // namespace zelto::binding

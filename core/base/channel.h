@@ -26,6 +26,17 @@ struct ChannelState {
   std::size_t capacity;  // 0: unbounded
   std::size_t senders = 1;
   bool receiver_alive = true;
+
+  // Marks the receiving side gone and takes the queued items out; the caller
+  // drops them after the lock is released, so an item's destructor may use
+  // channels itself.
+  std::deque<T> close_receiving() {
+    std::deque<T> dropped;
+    std::lock_guard lock(mutex);
+    receiver_alive = false;
+    dropped.swap(items);
+    return dropped;
+  }
 };
 }  // namespace detail
 
@@ -107,12 +118,7 @@ class ReceiverCloser {
   ReceiverCloser() = default;
   void close() const {
     if (!state_) return;
-    std::deque<T> dropped;
-    {
-      std::lock_guard lock(state_->mutex);
-      state_->receiver_alive = false;
-      dropped.swap(state_->items);
-    }
+    const std::deque<T> dropped = state_->close_receiving();
     state_->readable.notify_all();
     state_->writable.notify_all();
   }
@@ -166,12 +172,7 @@ class Receiver {
   // so an item's destructor may use channels itself).
   void close() {
     if (!state_) return;
-    std::deque<T> dropped;
-    {
-      std::lock_guard lock(state_->mutex);
-      state_->receiver_alive = false;
-      dropped.swap(state_->items);
-    }
+    const std::deque<T> dropped = state_->close_receiving();
     state_->writable.notify_all();
     state_.reset();
   }

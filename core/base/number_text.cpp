@@ -48,7 +48,4 @@ std::string number_text(double x) {
 std::string float_error_text(double x) { return float_text(x, 1e-5); }
 std::string float_debug_text(double x) { return float_text(x, 1e-4); }
 
-std::string integer_text(std::int64_t v) { return std::to_string(v); }
-std::string integer_text(std::uint64_t v) { return std::to_string(v); }
-
 }  // namespace zelto::base

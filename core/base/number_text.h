@@ -1,7 +1,6 @@
 #pragma once
 // Decimal texts of numbers, all built from the shortest digit string that
 // reads back as the same double.
-#include <cstdint>
 #include <string>
 
 namespace zelto::base {
@@ -20,9 +19,5 @@ std::string float_error_text(double x);
 // The printed (debug) form of a floating value: as float_error_text but plain
 // only from 1e-4 up to below 1e16 (1e-5 -> "1e-5", 0.0001 -> "0.0001").
 std::string float_debug_text(double x);
-
-// Decimal digits of an integer, "-" when negative.
-std::string integer_text(std::int64_t v);
-std::string integer_text(std::uint64_t v);
 
 }  // namespace zelto::base

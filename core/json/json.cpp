@@ -84,6 +84,4 @@ std::string dump(const Value& v) {
   return v.dump(-1, ' ', /*ensure_ascii=*/false, Value::error_handler_t::replace);
 }
 
-void dump_to(std::string& out, const Value& v) { out += dump(v); }
-
 }  // namespace zelto::json

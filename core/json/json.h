@@ -49,6 +49,5 @@ std::optional<Prefix> parse_prefix(std::string_view text, std::size_t pos = 0);
 // the other control characters, everything else (non-ASCII included) as is.
 // This is the one escaping shared by request frames and the request signer.
 std::string dump(const Value& v);
-void dump_to(std::string& out, const Value& v);
 
 }  // namespace zelto::json

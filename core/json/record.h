@@ -313,9 +313,8 @@ class RecordReader {
   }
 
   const std::string& name() const { return name_; }
-  // "struct NAME" and "struct NAME with N elements".
+  // "struct NAME".
   const std::string& expected() const { return expected_; }
-  const std::string& expected_length() const { return expected_length_; }
   std::size_t size() const { return fields_.size(); }
 
   // Reads the record from an object or an array; anything else fails.

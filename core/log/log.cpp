@@ -206,17 +206,6 @@ int level_for(std::uint64_t verbosity) {
 
 }  // namespace
 
-std::string_view level_name(Level level) noexcept {
-  switch (level) {
-    case Level::Error: return "ERROR";
-    case Level::Warn: return "WARN";
-    case Level::Info: return "INFO";
-    case Level::Debug: return "DEBUG";
-    case Level::Trace: return "TRACE";
-  }
-  return "TRACE";
-}
-
 void detail::report_format_failure(std::string_view target) noexcept {
   try {
     report(fmt::format("a record for target {} could not be formatted", target));

@@ -30,9 +30,6 @@ namespace zelto::log {
 // From most to least severe. The numbers order the levels; 0 means "off".
 enum class Level : int { Error = 1, Warn = 2, Info = 3, Debug = 4, Trace = 5 };
 
-// "ERROR", "WARN", "INFO", "DEBUG", "TRACE".
-std::string_view level_name(Level level) noexcept;
-
 // Targets with a fixed meaning for the log files; other code logs under its own
 // module path, e.g. "sdk_core::zelto::ws_connector".
 namespace targets {

@@ -41,7 +41,8 @@ base::Result<PendingReply> send_method_call(session::WsConnector& connector,
 // Waits for a pending reply (no lock of the SDK held) and checks its status:
 // the reply, ConnectionClosed, Timeout or the status's ResponseError.
 base::Result<nlohmann::json> await_reply(PendingReply& pending,
-                                         session::WaitLimits limits = session::kPendingWaitLimits);
+                                         session::WaitLimits limits = session::WaitLimits{
+                                             session::kCallTimeout});
 
 // The calls of the SDK operations, on the SDK core. Both sign the payload
 // (when the operation signs) before they take the connector's lock, hold it

@@ -33,8 +33,6 @@ class SigningIdentity {
   // The subject in RFC 4514 string form, e.g. "CN=A123456789,O=Zelto,C=TW".
   const std::string& subject_text() const { return subject_text_; }
   std::chrono::sys_seconds not_after() const { return not_after_; }
-  // The serial number's content octets as encoded (big-endian two's complement).
-  const std::vector<std::uint8_t>& serial_octets() const { return serial_octets_; }
 
  private:
   friend struct IdentityBuilder;

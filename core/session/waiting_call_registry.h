@@ -29,9 +29,9 @@ using ReplyReceiver = base::Receiver<ReplyItem>;
 struct WaitLimits {
   std::chrono::nanoseconds time_limit;
 };
-// A waiting remote call, and the wait after a send-only order call: 100,000,000 s.
-inline constexpr WaitLimits kCallWaitLimits{std::chrono::seconds(100'000'000)};
-inline constexpr WaitLimits kPendingWaitLimits{std::chrono::seconds(100'000'000)};
+// The call timeout of the SDK, 100,000,000 s: how long a waiting remote call,
+// and the wait after a send-only order call, wait for the reply.
+inline constexpr std::chrono::nanoseconds kCallTimeout = std::chrono::seconds(100'000'000);
 
 class WaitingCallRegistry {
  public:

@@ -19,12 +19,11 @@
 #include "core/session/link.h"
 #include "core/session/push_converter.h"
 #include "core/session/sdk_event.h"
+#include "core/session/waiting_call_registry.h"
 #include "core/net/websocket_connection.h"
 
 namespace zelto::session {
 
-// The call timeout of the SDK: 100,000,000 seconds.
-inline constexpr std::chrono::nanoseconds kCallTimeout = std::chrono::seconds(100'000'000);
 // The pause between opening a connection and starting its incoming-message thread.
 inline constexpr std::chrono::milliseconds kSettlePause{500};
 

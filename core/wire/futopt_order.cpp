@@ -18,6 +18,29 @@ namespace {
 
 Error other_error(const Error& e) { return Error(SdkError(SdkError::Kind::OtherError, e.display())); }
 
+// One leg's symbol split in place: the product code stays in `symbol`, the
+// expiry (and for an option the strike and call/put) go to the leg's fields.
+template <class Expiry>
+base::Result<void> split_future_leg(std::string& symbol, Expiry& expiry, int current_year) {
+  auto parsed = parse_future_symbol(symbol, current_year);
+  if (!parsed) return base::unexpected(other_error(parsed.error()));
+  symbol = std::move(parsed->product);
+  expiry = std::move(parsed->expiry);
+  return {};
+}
+
+template <class Expiry>
+base::Result<void> split_option_leg(std::string& symbol, Expiry& expiry, std::int32_t& strike,
+                                    std::optional<CallPut>& call_put, int current_year) {
+  auto parsed = parse_option_symbol(symbol, current_year);
+  if (!parsed) return base::unexpected(other_error(parsed.error()));
+  symbol = std::move(parsed->product);
+  expiry = std::move(parsed->expiry);
+  strike = parsed->strike;
+  call_put = parsed->put ? CallPut::Put : CallPut::Call;
+  return {};
+}
+
 }  // namespace
 
 FutOptOrder FutOptOrder::make(BSAction buy_sell, std::string symbol,
@@ -81,33 +104,22 @@ base::Result<FutOptOrderRequest> to_wire_order(FutOptOrder o, int current_year) 
   switch (o.market_type) {
     case FutOptMarketType::Future:
     case FutOptMarketType::FutureNight: {
-      auto first = parse_future_symbol(r.symbol, current_year);
-      if (!first) return base::unexpected(other_error(first.error()));
-      r.symbol = std::move(first->product);
-      r.expiry_date = std::move(first->expiry);
+      auto first = split_future_leg(r.symbol, r.expiry_date, current_year);
+      if (!first) return base::unexpected(std::move(first).error());
       if (r.symbol2) {
-        auto second = parse_future_symbol(*r.symbol2, current_year);
-        if (!second) return base::unexpected(other_error(second.error()));
-        r.symbol2 = std::move(second->product);
-        r.expiry_date2 = std::move(second->expiry);
+        auto second = split_future_leg(*r.symbol2, r.expiry_date2, current_year);
+        if (!second) return base::unexpected(std::move(second).error());
       }
       break;
     }
     case FutOptMarketType::Option:
     case FutOptMarketType::OptionNight: {
-      auto first = parse_option_symbol(r.symbol, current_year);
-      if (!first) return base::unexpected(other_error(first.error()));
-      r.symbol = std::move(first->product);
-      r.expiry_date = std::move(first->expiry);
-      r.strike = first->strike;
-      r.call_put = first->put ? CallPut::Put : CallPut::Call;
+      auto first = split_option_leg(r.symbol, r.expiry_date, r.strike, r.call_put, current_year);
+      if (!first) return base::unexpected(std::move(first).error());
       if (r.symbol2) {
-        auto second = parse_option_symbol(*r.symbol2, current_year);
-        if (!second) return base::unexpected(other_error(second.error()));
-        r.symbol2 = std::move(second->product);
-        r.expiry_date2 = std::move(second->expiry);
-        r.strike2 = second->strike;
-        r.call_put2 = second->put ? CallPut::Put : CallPut::Call;
+        auto second =
+            split_option_leg(*r.symbol2, r.expiry_date2, r.strike2, r.call_put2, current_year);
+        if (!second) return base::unexpected(std::move(second).error());
       }
       break;
     }

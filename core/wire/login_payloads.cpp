@@ -12,32 +12,34 @@ DMAAuthenticate DMAAuthenticate::make(std::string personal_id, std::string passw
   return r;
 }
 
-Payload serialize(const wire::AuthenticatePhase1& r) {
+namespace {
+// The keys both password-and-certificate login requests write alike.
+template <class Request>
+Payload login_request_keys(const Request& r) {
   Payload p = Payload::object();
   p["domn"] = r.domn;
   p["mode"] = r.mode;
   p["auca"] = r.auca;
   p["ptid"] = r.personal_id;
   p["auno"] = r.auno;
-  p["auin"] = r.password;
-  p["_clid"] = r.version;
   p["clerk"] = r.clerk;
   p["_json"] = r.is_json;
   return p;
 }
+}  // namespace
+
+Payload serialize(const wire::AuthenticatePhase1& r) {
+  Payload p = login_request_keys(r);
+  p["auin"] = r.password;
+  p["_clid"] = r.version;
+  return p;
+}
 
 Payload serialize(const wire::AuthenticatePhase2& r) {
-  Payload p = Payload::object();
-  p["domn"] = r.domn;
-  p["mode"] = r.mode;
-  p["auca"] = r.auca;
-  p["ptid"] = r.personal_id;
-  p["auno"] = r.auno;
+  Payload p = login_request_keys(r);
   p["auin"] = r.plaintext;
   p["auth"] = r.signature;
-  p["clerk"] = r.clerk;
   p["ause"] = r.serial;
-  p["_json"] = r.is_json;
   return p;
 }
 

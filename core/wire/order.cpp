@@ -48,6 +48,12 @@ base::Result<void> check_stock_order(const Order& o) {
   const std::int64_t q = o.quantity;
   if (o.stock_no.empty()) return fail(OrderCheckError{Kind::FieldEmptyError, "stock_no"});
   if (q < 1) return fail(Kind::QuantityLessThan1Error, q);
+  // A board-lot quantity: whole lots, at most the largest order.
+  auto check_lots = [&]() -> base::Result<void> {
+    if (q % kBoardLot != 0) return fail(Kind::QuantityUnitError, q);
+    if (q > kMaxQuantity) return fail(Kind::QuantityExceedMax, q);
+    return {};
+  };
 
   switch (o.market_type) {
     case MarketType::Odd:
@@ -57,8 +63,7 @@ base::Result<void> check_stock_order(const Order& o) {
       break;
     case MarketType::Emg:
       if (q >= kBoardLot) {
-        if (q % kBoardLot != 0) return fail(Kind::QuantityUnitError, q);
-        if (q > kMaxQuantity) return fail(Kind::QuantityExceedMax, q);
+        if (auto lots = check_lots(); !lots) return lots;
       }
       break;
     case MarketType::UnSupported:
@@ -66,8 +71,7 @@ base::Result<void> check_stock_order(const Order& o) {
       return fail(Kind::UnsupportedUndefinedError);
     case MarketType::Common:
     case MarketType::Fixing:
-      if (q % kBoardLot != 0) return fail(Kind::QuantityUnitError, q);
-      if (q > kMaxQuantity) return fail(Kind::QuantityExceedMax, q);
+      if (auto lots = check_lots(); !lots) return lots;
       break;
   }
 

@@ -68,7 +68,9 @@ TEST(Base64, RoundTripsEveryByteValue) {
 
 TEST(Base64, DecodingRefusesAnythingButCanonicalStandardText) {
   for (std::string_view bad : {"Zg", "Zg=", "Z===", "====", "Zh==", "Zm9=", "Zm9v\n", "Zm 9",
-                               "Zm9v-_==", "=Zm9", "Zg==Zg==", "Zm8=Zm9v"}) {
+                               "Zm9v-_==", "=Zm9", "Zg==Zg==", "Zm8=Zm9v",
+                               // what a lenient decoder would trim or read as zero bits
+                               "  Zg", "Zm9v    ", "Zm9v\r\n\r\n", "Zm=v", "Zm9v\x80Zg="}) {
     EXPECT_EQ(base::base64_decode(bad), std::nullopt) << bad;
   }
 }
@@ -278,7 +280,6 @@ TEST_F(LogFiles, LevelNamesAndTraceDroppedUnformatted) {
                                     "[2024-05-01 09:30:15 +08:00 DEBUG] d",
                                 }));
   EXPECT_EQ(program_lines().size(), 4u);
-  EXPECT_EQ(log::level_name(log::Level::Trace), "TRACE");
 }
 
 TEST_F(LogFiles, RecordsBeforeSetUpGoNowhere) {

@@ -861,7 +861,7 @@ TEST(ReplyPointer, FindsMembersAndIndexesOnly) {
       {"", json::dump(v)}, {"/a/b/0", "10"}, {"/a/b/1/c", "3"}, {"/a/x~1y", "1"}, {"/a/t~0", "2"},
       {"/", "5"},          {"/a/b/2", "-"},  {"/a/b/01", "-"},  {"/a/b/-", "-"},  {"/a/b/x", "-"},
       {"/a/b/0/c", "-"},   {"/q", "-"},      {"a", "-"},        {"/a/t~2", "-"},
-      {"/a/b/99999999999999999999999", "-"},
+      {"/a/b/99999999999999999999999", "-"}, {"/a/b/", "-"}, {"/a/b/1x", "-"}, {"/a/~", "-"},
   };
   for (const auto& c : cases) {
     const Value* found = find_pointer(v, c.pointer);

@@ -161,8 +161,8 @@ TEST(WaitingCallRegistry, WaitLimits) {
   // The callers' own limit of 100,000,000 s is accepted as it is.
   auto again = registry.register_call("2");
   ASSERT_TRUE(registry.dispatch_response("2", reply("2")));
-  EXPECT_TRUE(wait_for_call_reply(kCallWaitLimits, again));
-  EXPECT_EQ(kPendingWaitLimits.time_limit, std::chrono::seconds(100'000'000));
+  EXPECT_TRUE(wait_for_call_reply(WaitLimits{kCallTimeout}, again));
+  EXPECT_EQ(kCallTimeout, std::chrono::seconds(100'000'000));
 }
 
 TEST(WaitingCallRegistryLog, LinesOfRegisterUnknownReplyAndCancel) {

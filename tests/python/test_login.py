@@ -5,6 +5,7 @@ import datetime
 import gc
 import json
 import pathlib
+import re
 import socket
 import textwrap
 import time
@@ -63,13 +64,14 @@ def test_construction_connects_and_hands_out_sub_objects(fake_broker):
     kinds = {"stock": ("Stock", "Stock trading function\n\nFunction include : place_order() ,"
                                 "  modify_price(), cancel_order() \u2026etc"),
              "futopt": ("Futopt", None),
-             "accounting": ("Accounting", "Stock account data query\n\nFunction include : "
-                                          "inventories(), realized_gains_and_loses(), "
-                                          "maintenance().....etc"),
+             "accounting": ("Accounting", "Stock account data query\n"),
              "futopt_accounting": ("FutoptAccounting", "Futopt account data query\n")}
     for prop, (name, doc) in kinds.items():
         obj = getattr(sdk, prop)
         assert type(obj).__name__ == name and type(obj).__doc__ == doc
+        # A method a class docstring names is one the class has.
+        for method in re.findall(r"(\w+)\(\)", doc or ""):
+            assert hasattr(type(obj), method), (name, method)
         with pytest.raises(TypeError, match="No constructor defined"):
             type(obj)()
         with pytest.raises(AttributeError):
