@@ -1,6 +1,6 @@
 #include "binding/api/records.h"
 
-#include "core/base/printed.h"
+#include "binding/py/fields.h"
 
 namespace zelto::binding {
 namespace {
@@ -27,21 +27,15 @@ std::string data_text(PyObject* data) {
 }
 
 py::ClassDescription describe_result() {
-  py::ClassDescription d = py::record_class<CustomReturnType>("CustomReturnType");
+  py::ClassDescription d = py::fields_class<CustomReturnType>();
   py::add_printed_form<CustomReturnType, &result_text>(d);
-  d.getset = {py::field<&CustomReturnType::is_success>("is_success"),
-              py::field<&CustomReturnType::data>("data"),
-              py::field<&CustomReturnType::message>("message")};
   return d;
 }
 
 py::ClassDescription describe_account() {
-  py::ClassDescription d = py::record_class<Account>("Account");
+  py::ClassDescription d = py::fields_class<Account>();
   d.doc = "Account";
-  py::add_printed_form<Account, &account_text>(d);
-  d.getset = {py::field<&Account::name>("name"), py::field<&Account::account>("account"),
-              py::field<&Account::branch_no>("branch_no"),
-              py::field<&Account::account_type>("account_type")};
+  py::add_pretty_form<Account>(d);
   return d;
 }
 
@@ -59,15 +53,6 @@ std::string result_text(const CustomReturnType& r) {
   out += data_text(r.data ? r.data.get() : Py_None);
   out += "\n}";
   return out;
-}
-
-std::string account_text(const Account& a) {
-  // The Python form lists the name first, unlike the account's log form.
-  using base::member;
-  return base::pretty(base::record_form("Account", member("name", a.name),
-                                        member("branch_no", a.branch_no),
-                                        member("account", a.account),
-                                        member("account_type", a.account_type)));
 }
 
 PyObject* new_result_object(CustomReturnType&& value) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "binding/py/convert.h"
+#include "core/base/fields.h"
 #include "core/wire/account.h"
 
 namespace zelto::binding {
@@ -19,6 +20,11 @@ struct CustomReturnType {
   static CustomReturnType failure(std::string message) {
     return {false, std::move(message), py::Ref()};
   }
+
+  // Read-only attributes without docstrings; the printed form is result_text.
+  static constexpr auto fields = base::field_list(
+      "CustomReturnType", base::ro("is_success", &CustomReturnType::is_success),
+      base::ro("data", &CustomReturnType::data), base::ro("message", &CustomReturnType::message));
 };
 
 // The login account is the core's account record.
@@ -34,9 +40,8 @@ PyObject* new_result_object(CustomReturnType&& value);
 // a value becomes a new object, and a failure to make it the internal failure.
 PyObject* wrap_result(std::optional<CustomReturnType>&& outcome);
 
-// The printed forms.
+// The printed form (the account's comes from its field list).
 std::string result_text(const CustomReturnType& r);  // needs the interpreter lock
-std::string account_text(const Account& a);
 
 }  // namespace zelto::binding
 

@@ -4,7 +4,8 @@
 // ModifyPrice and ModifyQuantity (every attribute writable). None has a
 // constructor or is added to the module; scripts get them from results and
 // may pass them back. OrderResult and FilledData print in the multi-line
-// form; the others keep the interpreter's default text.
+// form; the others keep the interpreter's default text. Each class is made
+// from its record's field list (core/wire), as binding/py/fields.h does.
 #include "binding/api/enums.h"
 #include "binding/py/convert.h"
 #include "core/wire/stock_payloads.h"

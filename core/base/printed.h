@@ -18,6 +18,10 @@
 // the name alone in both forms. A field left out of the list is not printed
 // (passwords). A member may also be a computed value: member("x", f(r)).
 //
+// A record with a field list (core/base/fields.h, `static constexpr auto
+// fields`) needs no print_form: it prints its list's name and printed entries
+// in list order (or the entries of its `printed_fields` pick), the same way.
+//
 // How values print (one-line / pretty):
 //   text (std::string, string_view, const char*)  "..." escaped as in
 //                                                  base::append_debug_quoted
@@ -38,6 +42,8 @@
 //                          one-line form
 //   base::one_line(x)      x in the one-line form, even inside a pretty form
 //   base::raw(text)        the text as it is
+//   base::in_order<R::pick>(r)  r with the entries of a pick of its field
+//                          list, in the pick's order
 // A type that needs a form of its own defines, in its namespace,
 //   void print_custom(base::Printer& p, const T& v);
 // and writes with p.raw(...), p.text(...), p.value(...).
@@ -57,6 +63,7 @@
 #include <vector>
 
 #include "core/base/debug_text.h"
+#include "core/base/fields.h"
 #include "core/base/number_text.h"
 #include "core/base/type_traits.h"
 
@@ -113,6 +120,16 @@ OneLine<T> one_line(const T& v) {
   return OneLine<T>{v};
 }
 
+// A record with a field list printed as the entries of a pick of its list.
+template <const auto& Pick, class R>
+struct InOrder {
+  const R& value;
+};
+template <const auto& Pick, class R>
+InOrder<Pick, R> in_order(const R& r) {
+  return InOrder<Pick, R>{r};
+}
+
 struct Raw {
   std::string_view text;
 };
@@ -162,21 +179,35 @@ class Printer {
   template <class... M>
   void record(const RecordForm<M...>& form) {
     out_ += form.name;
-    if constexpr (sizeof...(M) > 0) {
-      if (pretty()) {
-        out_ += " {\n";
-        ++depth_;
-        std::apply([&](const auto&... m) { (pretty_member(m), ...); }, form.members);
-        --depth_;
-        indent();
-        out_ += '}';
-      } else {
-        out_ += " { ";
-        bool first = true;
-        std::apply([&](const auto&... m) { (line_member(m, first), ...); }, form.members);
-        out_ += " }";
-      }
+    bool first = true;
+    std::apply([&](const auto&... m) { (member(m.name, m.value, first), ...); }, form.members);
+    close_record(first);
+  }
+
+  // A record with a field list (core/base/fields.h): the entries of
+  // R::printed_fields when it has one, else every printed entry of R::fields.
+  template <class R>
+  void fields_record(const R& r) {
+    if constexpr (HasPrintedPick<R>) {
+      picked_record<R, R::printed_fields>(r);
+    } else {
+      out_ += R::fields.name;
+      bool first = true;
+      std::apply([&](const auto&... e) { (entry(r, e, false, R::fields.bare, first), ...); },
+                 R::fields.entries);
+      close_record(first);
     }
+  }
+
+  // The entries of `Pick` (a pick of R::fields), in its order.
+  template <class R, const auto& Pick>
+  void picked_record(const R& r) {
+    out_ += R::fields.name;
+    bool first = true;
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+      (entry(r, std::get<Pick.index[K]>(R::fields.entries), true, R::fields.bare, first), ...);
+    }(std::make_index_sequence<Pick.index.size()>{});
+    close_record(first);
   }
 
   template <class T>
@@ -229,21 +260,56 @@ class Printer {
  private:
   void indent() { out_.append(static_cast<std::size_t>(depth_) * 4, ' '); }
 
-  template <class M>
-  void pretty_member(const M& m) {
-    indent();
-    out_ += m.name;
+  // One member of a record: its name and value, after the record's opening
+  // when it is the first.
+  template <class V>
+  void member(std::string_view name, const V& v, bool& first) {
+    if (first) {
+      out_ += pretty() ? " {\n" : " { ";
+      if (pretty()) ++depth_;
+      first = false;
+    } else if (!pretty()) {
+      out_ += ", ";
+    }
+    if (pretty()) indent();
+    out_ += name;
     out_ += ": ";
-    value(m.value);
-    out_ += ",\n";
+    value(v);
+    if (pretty()) out_ += ",\n";
   }
-  template <class M>
-  void line_member(const M& m, bool& first) {
-    if (!first) out_ += ", ";
-    first = false;
-    out_ += m.name;
-    out_ += ": ";
-    value(m.value);
+
+  // The end of a record; a record without members prints its name alone.
+  void close_record(bool first) {
+    if (first) return;
+    if (pretty()) {
+      --depth_;
+      indent();
+      out_ += '}';
+    } else {
+      out_ += " }";
+    }
+  }
+
+  // One entry of a field list; `picked` prints an unprinted field too.
+  template <class R, class E>
+  void entry(const R& r, const E& e, bool picked, bool bare, bool& first) {
+    if constexpr (detail::is_field<E>::value) {
+      if (!picked && !e.printed) return;
+      field_value(e.name, r.*e.member, bare, first);
+    } else {
+      field_value(e.name, e.compute(r), bare, first);
+    }
+  }
+
+  template <class V>
+  void field_value(std::string_view name, const V& v, bool bare, bool& first) {
+    if constexpr (base::is_optional<V>::value) {
+      if (bare) {
+        member(name, Bare<V>{v}, first);
+        return;
+      }
+    }
+    member(name, v, first);
   }
 
   std::string& out_;
@@ -258,6 +324,8 @@ void Printer::value(const T& v) {
     record(v);
   } else if constexpr (detail::HasPrintCustom<U>) {
     print_custom(*this, v);
+  } else if constexpr (HasFields<U>) {
+    fields_record(v);
   } else if constexpr (detail::HasPrintForm<U>) {
     record(print_form(v));
   } else if constexpr (std::is_convertible_v<const U&, std::string_view>) {
@@ -312,6 +380,11 @@ void print_custom(Printer& p, const Multiline<T>& m) {
 template <class T>
 void print_custom(Printer& p, const OneLine<T>& o) {
   p.with_layout(Layout::Line, [&] { p.value(o.value); });
+}
+
+template <const auto& Pick, class R>
+void print_custom(Printer& p, const InOrder<Pick, R>& o) {
+  p.picked_record<R, Pick>(o.value);
 }
 
 // The one-line printed form.

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/base/errors.h"
+#include "core/base/fields.h"
 #include "core/json/record.h"
 #include "core/wire/personal_info.h"
 #include "core/base/expected.h"
@@ -55,6 +56,15 @@ struct Account {
   void serialize_flat(nlohmann::json& payload) const;
 
   bool operator==(const Account&) const = default;
+
+  // Read-only attributes, in this order, without docstrings. Log lines print
+  // the fields in the order of the struct; the Python repr name first.
+  static constexpr auto fields = base::field_list(
+      "Account", base::ro("name", &Account::name), base::ro("account", &Account::account),
+      base::ro("branch_no", &Account::branch_no), base::ro("account_type", &Account::account_type));
+  static constexpr auto printed_fields =
+      fields.pick("branch_no", "account", "account_type", "name");
+  static constexpr auto repr_fields = fields.pick("name", "branch_no", "account", "account_type");
 };
 
 // Reads an authentication reply's body. Failures are the reader's text.

@@ -9,7 +9,8 @@
 // The stock Order prints a present optional value as Some(...); FutOptOrder
 // prints it bare (None when absent, the value alone otherwise).
 // AuthenticatePhase1 never prints its password; AuthenticatePhase2 prints its
-// signature masked.
+// signature masked. The account's form comes from its field list
+// (core/wire/account.h); only its printed / pretty functions are here.
 #include <string>
 #include <string_view>
 
@@ -81,17 +82,5 @@ std::string pretty(const AuthenticatePhase2& request);
 
 std::string printed(const wire::Account& account);
 std::string pretty(const wire::Account& account);
-
-}  // namespace zelto::wire
-
-namespace zelto::wire {
-
-// The log form of an account; its Python repr orders the fields differently.
-inline auto print_form(const Account& a) {
-  using base::member;
-  return base::record_form("Account", base::member("branch_no", a.branch_no),
-                           base::member("account", a.account), base::member("account_type", a.account_type),
-                           base::member("name", a.name));
-}
 
 }  // namespace zelto::wire

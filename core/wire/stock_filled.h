@@ -14,6 +14,7 @@
 #include "core/json/record.h"
 #include "core/wire/reply.h"
 #include "core/wire/trading_enums.h"
+#include "core/base/fields.h"
 #include "core/base/printed.h"
 
 namespace zelto::wire {
@@ -41,6 +42,25 @@ struct FilledData {
   static json::ReadResult<FilledData> deserialize(const json::Value& v);
 
   bool operator==(const FilledData&) const = default;
+
+  // Read-only attributes; printed (Python repr and str) with present
+  // optional values bare.
+  static constexpr auto fields =
+      base::field_list("FilledData", base::ro("date", &FilledData::date, ""),
+                       base::ro("branch_no", &FilledData::branch_no, ""),
+                       base::ro("account", &FilledData::account, ""),
+                       base::ro("order_no", &FilledData::order_no, ""),
+                       base::ro("stock_no", &FilledData::stock_no, ""),
+                       base::ro("buy_sell", &FilledData::buy_sell, ""),
+                       base::ro("order_type", &FilledData::order_type, ""),
+                       base::ro("seq_no", &FilledData::seq_no, ""),
+                       base::ro("filled_no", &FilledData::filled_no, ""),
+                       base::ro("filled_avg_price", &FilledData::filled_avg_price, ""),
+                       base::ro("filled_qty", &FilledData::filled_qty, ""),
+                       base::ro("filled_price", &FilledData::filled_price, ""),
+                       base::ro("filled_time", &FilledData::filled_time, ""),
+                       base::ro("user_def", &FilledData::user_def, ""))
+          .bare_optionals();
 };
 
 // The fill-history reply's envelope: the value under XBFTXFILS kept whole.
@@ -62,19 +82,5 @@ ReplyResult<std::vector<FilledData>> collect_fills(const json::Value& array);
 //   sequence");
 // - otherwise collect_fills.
 ReplyResult<std::vector<FilledData>> read_filled_history(const json::Value& reply);
-
-// Printed form (Python repr and str: base::pretty).
-inline auto print_form(const FilledData& r) {
-  using base::bare;
-  using base::member;
-  return base::record_form(
-      "FilledData", base::member("date", r.date), base::member("branch_no", r.branch_no),
-      base::member("account", r.account), base::member("order_no", r.order_no),
-      base::member("stock_no", r.stock_no), base::member("buy_sell", r.buy_sell),
-      base::member("order_type", r.order_type), base::member("seq_no", base::bare(r.seq_no)),
-      base::member("filled_no", r.filled_no), base::member("filled_avg_price", r.filled_avg_price),
-      base::member("filled_qty", r.filled_qty), base::member("filled_price", r.filled_price),
-      base::member("filled_time", r.filled_time), base::member("user_def", base::bare(r.user_def)));
-}
 
 }  // namespace zelto::wire

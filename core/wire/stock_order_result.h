@@ -17,6 +17,7 @@
 #include "core/json/record.h"
 #include "core/base/expected.h"
 #include "core/wire/trading_enums.h"
+#include "core/base/fields.h"
 #include "core/base/printed.h"
 
 namespace zelto::wire {
@@ -111,6 +112,19 @@ struct OrderDetail {
   // quantity (by 1 when the quantity is absent; absent when it is 0).
   static OrderDetail from_hidden(const OrderDetailHidden& h);
   bool operator==(const OrderDetail&) const = default;
+
+  // Read-only attributes; printed with present optional values bare.
+  static constexpr auto fields =
+      base::field_list("OrderDetail", base::ro("function_type", &OrderDetail::function_type, ""),
+                       base::ro("modified_time", &OrderDetail::modified_time, ""),
+                       base::ro("before_qty", &OrderDetail::before_qty, ""),
+                       base::ro("after_qty", &OrderDetail::after_qty, ""),
+                       base::ro("before_price", &OrderDetail::before_price, ""),
+                       base::ro("after_price", &OrderDetail::after_price, ""),
+                       base::ro("filled_money", &OrderDetail::filled_money, ""),
+                       base::ro("status", &OrderDetail::status, ""),
+                       base::ro("err_msg", &OrderDetail::err_msg, ""))
+          .bare_optionals();
 };
 
 // The stock order result handed to Python (30 attributes, in display order).
@@ -156,6 +170,42 @@ struct OrderResult {
   static json::ReadResult<OrderResult> deserialize(const json::Value& v);
 
   bool operator==(const OrderResult&) const = default;
+
+  // Every attribute writable; printed (log lines and Python repr) with
+  // present optional values bare.
+  static constexpr auto fields =
+      base::field_list(
+          "OrderResult", base::rw("function_type", &OrderResult::function_type, ""),
+          base::rw("date", &OrderResult::date, "日期 v"),
+          base::rw("seq_no", &OrderResult::seq_no, ""),
+          base::rw("branch_no", &OrderResult::branch_no, "帳號"),
+          base::rw("account", &OrderResult::account, "帳號"),
+          base::rw("order_no", &OrderResult::order_no, "委託書號 v"),
+          base::rw("asset_type", &OrderResult::asset_type, "資產類別"),
+          base::rw("market", &OrderResult::market, "市場 v"),
+          base::rw("market_type", &OrderResult::market_type, "市場"),
+          base::rw("stock_no", &OrderResult::stock_no, "商品代碼 v"),
+          base::rw("buy_sell", &OrderResult::buy_sell, "買賣別  v"),
+          base::rw("price_type", &OrderResult::price_type, ""),
+          base::rw("price", &OrderResult::price, "價格 v"),
+          base::rw("quantity", &OrderResult::quantity, ""),
+          base::rw("time_in_force", &OrderResult::time_in_force, "條件別 v"),
+          base::rw("order_type", &OrderResult::order_type, "交易別"),
+          base::rw("is_pre_order", &OrderResult::is_pre_order, "是否預約單"),
+          base::rw("status", &OrderResult::status, "狀態"),
+          base::rw("after_price_type", &OrderResult::after_price_type, "異動後委託價格別"),
+          base::rw("after_price", &OrderResult::after_price, "有效價格"),
+          base::rw("unit", &OrderResult::unit, "交易單位"),
+          base::rw("after_qty", &OrderResult::after_qty, "有效股數"),
+          base::rw("filled_qty", &OrderResult::filled_qty, "成交股/口數 v"),
+          base::rw("filled_money", &OrderResult::filled_money, "成交價金"),
+          base::rw("before_qty", &OrderResult::before_qty, "原始有效股數"),
+          base::rw("before_price", &OrderResult::before_price, "原始有效價格"),
+          base::rw("user_def", &OrderResult::user_def, ""),
+          base::rw("last_time", &OrderResult::last_time, "異動時間"),
+          base::rw("details", &OrderResult::details, ""),
+          base::rw("error_message", &OrderResult::error_message, ""))
+          .bare_optionals();
 };
 
 // The market type of a reported order, from domn, lino, sess and mark.
@@ -172,40 +222,5 @@ base::Expected<OrderResult, base::SdkError> read_order_result(json::Value reply)
 // element: ResponseParseError (no partial list).
 base::Expected<std::vector<OrderResult>, base::SdkError> read_order_results(
     const json::Value& reply);
-
-// Printed forms (log lines: base::printed; Python repr: base::pretty).
-inline auto print_form(const OrderDetail& r) {
-  using base::bare;
-  using base::member;
-  return base::record_form("OrderDetail", base::member("function_type", base::bare(r.function_type)),
-                           base::member("modified_time", r.modified_time),
-                           base::member("before_qty", base::bare(r.before_qty)),
-                           base::member("after_qty", base::bare(r.after_qty)),
-                           base::member("before_price", base::bare(r.before_price)),
-                           base::member("after_price", base::bare(r.after_price)),
-                           base::member("filled_money", base::bare(r.filled_money)),
-                           base::member("status", base::bare(r.status)), base::member("err_msg", base::bare(r.err_msg)));
-}
-
-inline auto print_form(const OrderResult& r) {
-  using base::bare;
-  using base::member;
-  return base::record_form(
-      "OrderResult", base::member("function_type", base::bare(r.function_type)), base::member("date", r.date),
-      base::member("seq_no", r.seq_no), base::member("branch_no", r.branch_no), base::member("account", r.account),
-      base::member("order_no", base::bare(r.order_no)), base::member("asset_type", base::bare(r.asset_type)),
-      base::member("market", base::bare(r.market)), base::member("market_type", r.market_type),
-      base::member("stock_no", base::bare(r.stock_no)), base::member("buy_sell", base::bare(r.buy_sell)),
-      base::member("price_type", base::bare(r.price_type)), base::member("price", base::bare(r.price)),
-      base::member("quantity", base::bare(r.quantity)), base::member("time_in_force", base::bare(r.time_in_force)),
-      base::member("order_type", base::bare(r.order_type)), base::member("is_pre_order", r.is_pre_order),
-      base::member("status", base::bare(r.status)), base::member("after_price_type", base::bare(r.after_price_type)),
-      base::member("after_price", base::bare(r.after_price)), base::member("unit", base::bare(r.unit)),
-      base::member("after_qty", base::bare(r.after_qty)), base::member("filled_qty", base::bare(r.filled_qty)),
-      base::member("filled_money", base::bare(r.filled_money)), base::member("before_qty", base::bare(r.before_qty)),
-      base::member("before_price", base::bare(r.before_price)), base::member("user_def", base::bare(r.user_def)),
-      base::member("last_time", r.last_time), base::member("details", base::bare(r.details)),
-      base::member("error_message", base::bare(r.error_message)));
-}
 
 }  // namespace zelto::wire

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/fields.h"
 #include "core/wire/order.h"
 #include "core/wire/trading_enums.h"
 #include "core/wire/payload.h"
@@ -40,6 +41,18 @@ struct ModifyPrice {
   std::optional<std::string> new_price;
   std::optional<wire::PriceType> new_price_type;
   bool operator==(const ModifyPrice&) const = default;
+
+  // Every attribute writable; printed (log lines) with present optional
+  // values as Some(...).
+  static constexpr auto fields =
+      base::field_list("ModifyPrice", base::rw("txse", &ModifyPrice::txse, "委託單號"),
+                       base::rw("order_no", &ModifyPrice::order_no, "委託書號"),
+                       base::rw("date", &ModifyPrice::date, "日期"),
+                       base::rw("asty", &ModifyPrice::asty, "資產類別"),
+                       base::rw("price_type", &ModifyPrice::price_type, ""),
+                       base::rw("stock_no", &ModifyPrice::stock_no, "商品代碼"),
+                       base::rw("new_price", &ModifyPrice::new_price, "異動後有效價格"),
+                       base::rw("new_price_type", &ModifyPrice::new_price_type, "價格別異動"));
 };
 
 // A quantity change of one stock order.
@@ -56,6 +69,16 @@ struct ModifyQuantity {
                              wire::MarketType market_type, std::string symbol,
                              std::int64_t new_quantity);
   bool operator==(const ModifyQuantity&) const = default;
+
+  // Every attribute writable; printed in log lines.
+  static constexpr auto fields =
+      base::field_list("ModifyQuantity", base::rw("txse", &ModifyQuantity::txse, "委託單號"),
+                       base::rw("order_no", &ModifyQuantity::order_no, "委託書號"),
+                       base::rw("date", &ModifyQuantity::date, "日期"),
+                       base::rw("asty", &ModifyQuantity::asty, "資產類別"),
+                       base::rw("market_type", &ModifyQuantity::market_type, ""),
+                       base::rw("stock_no", &ModifyQuantity::stock_no, "商品代碼"),
+                       base::rw("new_quantity", &ModifyQuantity::new_quantity, "異動後有效總量"));
 };
 
 // The batch requests. Each item's keys carry its position from 1 (lino1,

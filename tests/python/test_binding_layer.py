@@ -291,6 +291,32 @@ def test_setters():
         p.while_write_borrowed(r, lambda: r.count)
 
 
+def test_field_list_attributes_and_printed_form():
+    r, line = p.listed()
+    cls = type(r)
+    assert cls.__name__ == "Listed"
+    assert [(k, v.__doc__) for k, v in vars(cls).items()
+            if type(v).__name__ == "getset_descriptor"] == \
+        [("label", "名稱"), ("count", ""), ("hidden", None), ("size", None)]
+    assert line == 'Listed { label: "ab", count: 3, tag: "t" }'
+    assert repr(r) == str(r) == 'Listed {\n    count: 3,\n    label: "ab",\n    tag: "t",\n}'
+    r.label, r.hidden = "abc", "g"
+    assert (r.label, r.count, r.hidden, r.size) == ("abc", 3, "g", 3)
+    for name in ("count", "size"):
+        with pytest.raises(AttributeError):
+            setattr(r, name, 1)
+    with pytest.raises(TypeError, match="^argument 'hidden': 'float' object cannot be converted "
+                                        "to 'PyString'$"):
+        r.hidden = 1.5
+    with pytest.raises(AttributeError, match="^can't delete attribute$"):
+        del r.label
+    with pytest.raises(RuntimeError, match="^Already borrowed$"):
+        p.while_write_borrowed(r, lambda: setattr(r, "label", "x"))
+    with pytest.raises(RuntimeError, match="^Already mutably borrowed$"):
+        p.while_write_borrowed(r, lambda: r.count)
+    assert r.label == "abc"
+
+
 # --- the hook-up to the core records -----------------------------------------------------
 
 def test_enum_classes_are_the_vocabulary_tables():

@@ -1,7 +1,8 @@
 // A test-only extension module over the binding layer. It builds the objects and
 // calls the conversions that `_zelto_kiv` reaches only through its methods, so
 // pytest can check them directly: result and account objects, scalar kinds,
-// own-class and list arguments, self borrows and attribute setters.
+// own-class and list arguments, self borrows, attribute setters and the
+// attributes made from a field list.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "binding/api/futopt_order.h"
 #include "binding/api/order.h"
 #include "binding/py/convert.h"
+#include "binding/py/fields.h"
 #include "binding/py/module_builder.h"
 #include "core/wire/enums.h"
 #include "core/wire/order_printed.h"
@@ -35,12 +37,37 @@ struct Record {
 py::ClassDescription describe_record();
 py::ClassCell record_class(&describe_record);
 
+// A record with a field list: a writable and a read-only attribute, a
+// writable one left out of the printed form, a printed-only entry, and a
+// Python repr in another order; its class adds a computed attribute by hand.
+struct Listed {
+  std::string label;
+  std::optional<std::int32_t> count;
+  std::string hidden;
+
+  static std::string_view tag(const Listed&) { return "t"; }
+  static constexpr auto fields =
+      base::field_list("Listed", base::rw("label", &Listed::label, "名稱"),
+                       base::ro("count", &Listed::count, ""),
+                       base::rw("hidden", &Listed::hidden).unprinted(),
+                       base::shown("tag", &Listed::tag))
+          .bare_optionals();
+  static constexpr auto repr_fields = fields.pick("count", "label", "tag");
+};
+
+py::ClassDescription describe_listed();
+py::ClassCell listed_class(&describe_listed);
+
 }  // namespace
 }  // namespace zelto::probe
 
 template <>
 struct zelto::py::PyClassOf<zelto::probe::Record> {
   static ClassCell& cell() { return zelto::probe::record_class; }
+};
+template <>
+struct zelto::py::PyClassOf<zelto::probe::Listed> {
+  static ClassCell& cell() { return zelto::probe::listed_class; }
 };
 
 namespace zelto::probe {
@@ -177,6 +204,20 @@ PyObject* vocab_tables(PyObject*, PyObject*) {
   return list.release();
 }
 
+// Listed.size: the label's length in bytes.
+PyObject* listed_size(PyObject* self, void*) {
+  py::ReadBorrow b = py::ReadBorrow::take(self);
+  if (!b) return nullptr;
+  return PyLong_FromSize_t(b.get<Listed>().label.size());
+}
+
+py::ClassDescription describe_listed() {
+  py::ClassDescription d = py::fields_class<Listed>();
+  py::add_pretty_form<Listed>(d);
+  d.getset.push_back({"size", &listed_size, nullptr, nullptr, nullptr});
+  return d;
+}
+
 // core_order(order): the one-line log form of the core stock order record that
 // the `Order` converts into.
 const py::Signature core_order_sig{"core_order()", {"order"}, 1};
@@ -197,6 +238,13 @@ PyObject* log_forms(PyObject*, PyObject* args, PyObject* kwargs) {
 
 // record(): a fresh Record.
 PyObject* record(PyObject*, PyObject*) { return py::wrap(record_class, Record{"first", 1, {}, {}}); }
+
+// listed(): a fresh Listed, and its one-line log form.
+PyObject* listed(PyObject*, PyObject*) {
+  Listed l{"ab", 3, "h"};
+  std::string line = base::printed(l);
+  return Py_BuildValue("(NN)", py::wrap(listed_class, std::move(l)), py::to_py(line));
+}
 
 // probe(): a Probe instance.
 PyObject* probe(PyObject*, PyObject*) { return py::wrap(probe_class, Probe{}); }
@@ -225,6 +273,7 @@ PyMethodDef functions[] = {
      METH_VARARGS | METH_KEYWORDS, nullptr},
     {"vocab_tables", &vocab_tables, METH_NOARGS, nullptr},
     {"record", &record, METH_NOARGS, nullptr},
+    {"listed", &listed, METH_NOARGS, nullptr},
     {"probe", &probe, METH_NOARGS, nullptr},
     {"while_write_borrowed", &while_write_borrowed, METH_VARARGS, nullptr},
     {nullptr, nullptr, 0, nullptr}};
