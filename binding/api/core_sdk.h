@@ -29,7 +29,4 @@ extern py::ClassCell core_sdk_class;
 
 }  // namespace zelto::binding
 
-template <>
-struct zelto::py::PyClassOf<zelto::binding::CoreSdk> {
-  static ClassCell& cell() { return zelto::binding::core_sdk_class; }
-};
+ZELTO_PY_CLASS(zelto::binding::CoreSdk, zelto::binding::core_sdk_class);

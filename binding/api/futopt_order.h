@@ -17,7 +17,4 @@ std::string futopt_order_text(const FutOptOrder& o);
 
 }  // namespace zelto::binding
 
-template <>
-struct zelto::py::PyClassOf<zelto::wire::FutOptOrder> {
-  static ClassCell& cell() { return zelto::binding::futopt_order_class; }
-};
+ZELTO_PY_CLASS(zelto::wire::FutOptOrder, zelto::binding::futopt_order_class);

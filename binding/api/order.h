@@ -46,7 +46,4 @@ wire::Order into_core_order(Order o);
 
 }  // namespace zelto::binding
 
-template <>
-struct zelto::py::PyClassOf<zelto::binding::Order> {
-  static ClassCell& cell() { return zelto::binding::order_class; }
-};
+ZELTO_PY_CLASS(zelto::binding::Order, zelto::binding::order_class);

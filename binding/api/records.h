@@ -45,11 +45,5 @@ std::string result_text(const CustomReturnType& r);  // needs the interpreter lo
 
 }  // namespace zelto::binding
 
-template <>
-struct zelto::py::PyClassOf<zelto::binding::CustomReturnType> {
-  static ClassCell& cell() { return zelto::binding::custom_return_type_class; }
-};
-template <>
-struct zelto::py::PyClassOf<zelto::wire::Account> {
-  static ClassCell& cell() { return zelto::binding::account_class; }
-};
+ZELTO_PY_CLASS(zelto::binding::CustomReturnType, zelto::binding::custom_return_type_class);
+ZELTO_PY_CLASS(zelto::wire::Account, zelto::binding::account_class);

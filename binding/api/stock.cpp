@@ -52,23 +52,21 @@ const char* const kPlaceOrderDoc =
     "                  TimeInForce.ROD, OrderType.Stock, price=\"580\")\n"
     "    result = sdk.stock.place_order(account, order)\n";
 
-const char* const kGetOrderResultsDoc =
-    "Get today\xE2\x80\x99s all orders; active, canceled, or filled.\n"
-    "\n"
-    "Args:\n"
-    "    account (Account): the stock account\n"
-    "\n"
-    "Return:\n"
-    "    A list contains one or more result objects\n";
+// The two lists of today's orders take the same argument and give the same list.
+#define ZELTO_TODAYS_ORDERS_DOC(first_line)     \
+  first_line                                    \
+      "\n"                                      \
+      "Args:\n"                                 \
+      "    account (Account): the stock account\n" \
+      "\n"                                      \
+      "Return:\n"                               \
+      "    A list contains one or more result objects\n"
 
-const char* const kGetOrderResultsDetailDoc =
-    "Get today\xE2\x80\x99s all orders; active, canceled, or filled (include order process).\n"
-    "\n"
-    "Args:\n"
-    "    account (Account): the stock account\n"
-    "\n"
-    "Return:\n"
-    "    A list contains one or more result objects\n";
+const char* const kGetOrderResultsDoc =
+    ZELTO_TODAYS_ORDERS_DOC("Get today\xE2\x80\x99s all orders; active, canceled, or filled.\n");
+const char* const kGetOrderResultsDetailDoc = ZELTO_TODAYS_ORDERS_DOC(
+    "Get today\xE2\x80\x99s all orders; active, canceled, or filled (include order process).\n");
+#undef ZELTO_TODAYS_ORDERS_DOC
 
 const char* const kCancelOrderDoc =
     "Cancel an active order\n"

@@ -21,7 +21,4 @@ extern py::ClassCell stock_class;
 
 }  // namespace zelto::binding
 
-template <>
-struct zelto::py::PyClassOf<zelto::binding::Stock> {
-  static ClassCell& cell() { return zelto::binding::stock_class; }
-};
+ZELTO_PY_CLASS(zelto::binding::Stock, zelto::binding::stock_class);

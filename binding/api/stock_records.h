@@ -28,23 +28,8 @@ extern py::ClassCell modify_quantity_class;
 
 }  // namespace zelto::binding
 
-template <>
-struct zelto::py::PyClassOf<zelto::wire::OrderResult> {
-  static ClassCell& cell() { return zelto::binding::order_result_class; }
-};
-template <>
-struct zelto::py::PyClassOf<zelto::wire::OrderDetail> {
-  static ClassCell& cell() { return zelto::binding::order_detail_class; }
-};
-template <>
-struct zelto::py::PyClassOf<zelto::wire::FilledData> {
-  static ClassCell& cell() { return zelto::binding::filled_data_class; }
-};
-template <>
-struct zelto::py::PyClassOf<zelto::wire::ModifyPrice> {
-  static ClassCell& cell() { return zelto::binding::modify_price_class; }
-};
-template <>
-struct zelto::py::PyClassOf<zelto::wire::ModifyQuantity> {
-  static ClassCell& cell() { return zelto::binding::modify_quantity_class; }
-};
+ZELTO_PY_CLASS(zelto::wire::OrderResult, zelto::binding::order_result_class);
+ZELTO_PY_CLASS(zelto::wire::OrderDetail, zelto::binding::order_detail_class);
+ZELTO_PY_CLASS(zelto::wire::FilledData, zelto::binding::filled_data_class);
+ZELTO_PY_CLASS(zelto::wire::ModifyPrice, zelto::binding::modify_price_class);
+ZELTO_PY_CLASS(zelto::wire::ModifyQuantity, zelto::binding::modify_quantity_class);

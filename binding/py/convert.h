@@ -23,8 +23,16 @@ namespace zelto::py {
 
 // Binds a native type (an enumeration or a record) to its Python class:
 //   template <> struct PyClassOf<Account> { static ClassCell& cell(); };
+// written at global scope, after the cell's declaration, as
+//   ZELTO_PY_CLASS(zelto::wire::Account, zelto::binding::account_class);
 template <class T>
 struct PyClassOf;
+
+#define ZELTO_PY_CLASS(T, CELL)                                \
+  template <>                                                  \
+  struct zelto::py::PyClassOf<T> {                             \
+    static ::zelto::py::ClassCell& cell() { return CELL; }     \
+  }
 
 template <class T>
 concept BoundClass = requires { PyClassOf<T>::cell(); };

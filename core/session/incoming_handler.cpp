@@ -15,6 +15,30 @@ namespace {
 constexpr std::string_view kTarget = "sdk_core::zelto::ws_connector";
 using Kind = protocol::IncomingMessage::Kind;
 
+// Where a pushed report goes, and the Info line that shows its body.
+struct PushRoute {
+  PushKind kind;
+  const char* log_prefix;
+};
+
+PushRoute push_route(Kind kind) {
+  switch (kind) {
+    case Kind::StockOrderChangeReport:
+      return {PushKind::StockOrderChange, "[notify order_change] body="};
+    case Kind::StockFillReport:
+      return {PushKind::StockFill, "[notify filled] body="};
+    case Kind::FutOptOrderReport:
+      return {PushKind::FutOptOrder, "[notify] body="};
+    case Kind::FutOptOrderChangeReport:
+      return {PushKind::FutOptOrderChange, "[notify order_change] body="};
+    case Kind::FutOptFillReport:
+      return {PushKind::FutOptFill, "[notify filled] body="};
+    case Kind::StockOrderReport:
+    default:
+      return {PushKind::StockOrder, "[notify] body="};
+  }
+}
+
 class Handler {
  public:
   explicit Handler(IncomingContext c) : ctx_(std::move(c)) {
@@ -48,7 +72,8 @@ class Handler {
                    "Transport loop got a timeout while listening for messages (Chrome #{})",
                    net::sdk_id_debug(ctx_.sdk_id));
         return false;
-      case base::RecvStatus::Item: break;
+      case base::RecvStatus::Item:
+        break;
     }
     switch (message->kind) {
       case net::TransportMessage::Kind::Shutdown:
@@ -59,7 +84,8 @@ class Handler {
           ZLOG_ERROR(kTarget, "Pong missed event send error");
         }
         return true;
-      case net::TransportMessage::Kind::Text: break;
+      case net::TransportMessage::Kind::Text:
+        break;
     }
     ZLOG_DEBUG(kTarget, "[ws response body]{}", json::frame_text_for_log(message->text));
     try {
@@ -79,34 +105,31 @@ class Handler {
         return;
       case Kind::FailedReply: {
         // A "text/html" reply fails its call; the waiting call gets the error.
-        base::Error error = frame.error ? base::Error(*frame.error)
-                                  : base::Error(base::SdkError(base::SdkError::Kind::ResponseProtocalError,
-                                                   frame.call_id));
+        base::Error error = frame.error
+                                ? base::Error(*frame.error)
+                                : base::Error(base::SdkError(
+                                      base::SdkError::Kind::ResponseProtocalError, frame.call_id));
         auto sent = ctx_.link->registry.dispatch_error(std::move(frame.call_id), std::move(error));
         if (!sent) warn_closed_receiver();
         return;
       }
       case Kind::StockOrderReport:
-        return push(PushKind::StockOrder, std::move(frame.body), "[notify] body=");
       case Kind::StockOrderChangeReport:
-        return push(PushKind::StockOrderChange, std::move(frame.body),
-                    "[notify order_change] body=");
       case Kind::StockFillReport:
-        return push(PushKind::StockFill, std::move(frame.body), "[notify filled] body=");
       case Kind::FutOptOrderReport:
-        return push(PushKind::FutOptOrder, std::move(frame.body), "[notify] body=");
       case Kind::FutOptOrderChangeReport:
-        return push(PushKind::FutOptOrderChange, std::move(frame.body),
-                    "[notify order_change] body=");
-      case Kind::FutOptFillReport:
-        return push(PushKind::FutOptFill, std::move(frame.body), "[notify filled] body=");
+      case Kind::FutOptFillReport: {
+        const PushRoute route = push_route(frame.kind);
+        return push(route.kind, std::move(frame.body), route.log_prefix);
+      }
       case Kind::SystemNotice: {
         const std::string body = json::dump(frame.body);
         ZLOG_INFO(log::targets::kNotify, "[notify] systen body={}", body);
         ZLOG_WARN(kTarget, "[ws system body]{}", body);
         return;
       }
-      case Kind::CalendarNotice: return;
+      case Kind::CalendarNotice:
+        return;
       case Kind::OtherNotify:
         ZLOG_ERROR(kTarget, "notify else {}, need to handle", json::dump(frame.body));
         return;
@@ -167,8 +190,6 @@ class Handler {
 };
 }  // namespace
 
-void handle_incoming_messages(IncomingContext context) {
-  Handler(std::move(context)).run();
-}
+void handle_incoming_messages(IncomingContext context) { Handler(std::move(context)).run(); }
 
 }  // namespace zelto::session

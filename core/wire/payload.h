@@ -9,7 +9,7 @@
 // after capital letters and before small ones, digits compare as characters,
 // so lino10 comes before lino2. A key written twice keeps the later value.
 //
-// Each operation record has a key table (`static const KeyTable<R>& keys()`,
+// Each operation record has a key table (`static constexpr auto keys`,
 // core/wire/key_table.h) or, where its keys depend on more than its members, a
 // key writer found by argument-dependent lookup:
 //   void write_keys(Payload& p, const Record& r, const WriteContext& ctx);
@@ -95,8 +95,8 @@ base::Result<Payload> write_payload(const Command<T>& command,
   Payload p = Payload::object();
   if (command.account) command.account->serialize_flat(p);
   if (command.stock_common) write_common_keys(p, *command.stock_common);
-  if constexpr (requires { T::keys().write(p, command.data); }) {
-    T::keys().write(p, command.data);
+  if constexpr (requires { T::keys.write(p, command.data); }) {
+    T::keys.write(p, command.data);
   } else if constexpr (std::is_void_v<decltype(write_keys(p, command.data, ctx))>) {
     write_keys(p, command.data, ctx);
   } else {

@@ -41,7 +41,13 @@ struct OrderResultRequest {
   // Today's local date; "_verb" "1" for the detail form.
   static OrderResultRequest today(bool detail, Clock::time_point now = Clock::now());
   bool operator==(const OrderResultRequest&) const = default;
-  static const KeyTable<OrderResultRequest>& keys();
+  static constexpr auto keys = key_table(key("date", &OrderResultRequest::date),
+                                         key("date1", &OrderResultRequest::date1),
+                                         key("txse", &OrderResultRequest::txse),
+                                         key("symb", &OrderResultRequest::symbol),
+                                         key("_verb", &OrderResultRequest::verb),
+                                         key("lino", &OrderResultRequest::market_type),
+                                         key("_zero", &OrderResultRequest::zero));
 };
 
 // Stock order history: "date", "date1" when set, "_verb" 1 and "_zero" 0 (integers).
@@ -53,7 +59,10 @@ struct OrderHistoryRequest {
 
   static OrderHistoryRequest make(std::string start, std::optional<std::string> end);
   bool operator==(const OrderHistoryRequest&) const = default;
-  static const KeyTable<OrderHistoryRequest>& keys();
+  static constexpr auto keys = key_table(key("date", &OrderHistoryRequest::date),
+                                         key("date1", &OrderHistoryRequest::date1),
+                                         key("_verb", &OrderHistoryRequest::verb),
+                                         key("_zero", &OrderHistoryRequest::zero));
 };
 
 // Stock fills ("GetXBFTXFIL"): "date", "date1" when set, "_zero".
@@ -67,7 +76,9 @@ struct DealtHistoryRequest {
                                   std::optional<std::string> end,
                                   Clock::time_point now = Clock::now());
   bool operator==(const DealtHistoryRequest&) const = default;
-  static const KeyTable<DealtHistoryRequest>& keys();
+  static constexpr auto keys = key_table(key("date", &DealtHistoryRequest::date),
+                                         key("date1", &DealtHistoryRequest::date1),
+                                         key("_zero", &DealtHistoryRequest::zero));
 };
 
 // Futures/options fills: "lino", "date", "date1" when set, "_zero". Prints as
@@ -78,7 +89,10 @@ struct FutOptDealtHistoryRequest {
   std::optional<std::string> date1;
   std::int32_t zero = 0;
   bool operator==(const FutOptDealtHistoryRequest&) const = default;
-  static const KeyTable<FutOptDealtHistoryRequest>& keys();
+  static constexpr auto keys = key_table(key("lino", &FutOptDealtHistoryRequest::market_type),
+                                         key("date", &FutOptDealtHistoryRequest::date),
+                                         key("date1", &FutOptDealtHistoryRequest::date1),
+                                         key("_zero", &FutOptDealtHistoryRequest::zero));
 };
 
 // Futures/options order results and history: "date", "date1", "txse", "symb",
@@ -101,7 +115,14 @@ struct FutOptOrderResultRequest {
   static FutOptOrderResultRequest history(std::string start, std::optional<std::string> end,
                                           std::optional<wire::FutOptMarketType> market_type);
   bool operator==(const FutOptOrderResultRequest&) const = default;
-  static const KeyTable<FutOptOrderResultRequest>& keys();
+  static constexpr auto keys = key_table(key("date", &FutOptOrderResultRequest::date),
+                                         key("date1", &FutOptOrderResultRequest::date1),
+                                         key("txse", &FutOptOrderResultRequest::txse),
+                                         key("symb", &FutOptOrderResultRequest::symbol),
+                                         key("_verb", &FutOptOrderResultRequest::verb),
+                                         key("lino", &FutOptOrderResultRequest::market_type),
+                                         key("lino", &FutOptOrderResultRequest::market_type2),
+                                         key("_zero", &FutOptOrderResultRequest::zero));
 };
 
 // The market codes a futures/options order query asks for when no market
@@ -115,7 +136,8 @@ struct BatchOrderListRequest {
 
   static BatchOrderListRequest today(Clock::time_point now = Clock::now());
   bool operator==(const BatchOrderListRequest&) const = default;
-  static const KeyTable<BatchOrderListRequest>& keys();
+  static constexpr auto keys = key_table(key("_oxtp", &BatchOrderListRequest::oxtp),
+                                         key("date", &BatchOrderListRequest::date));
 };
 struct BatchOrderDetailRequest {
   wire::Oxtp oxtp = wire::Oxtp::BatchOrderDetail;
@@ -124,7 +146,9 @@ struct BatchOrderDetailRequest {
 
   static BatchOrderDetailRequest make(std::string date, std::string batch_seq_no);
   bool operator==(const BatchOrderDetailRequest&) const = default;
-  static const KeyTable<BatchOrderDetailRequest>& keys();
+  static constexpr auto keys = key_table(key("_oxtp", &BatchOrderDetailRequest::oxtp),
+                                         key("date", &BatchOrderDetailRequest::date),
+                                         key("txse", &BatchOrderDetailRequest::batch_seq_no));
 };
 
 // Margin quota and day-trade information: "lino" "0", "symb", "_mref" "2".
@@ -135,7 +159,9 @@ struct MarginLoanQuota {
 
   static MarginLoanQuota make(std::string symbol);
   bool operator==(const MarginLoanQuota&) const = default;
-  static const KeyTable<MarginLoanQuota>& keys();
+  static constexpr auto keys = key_table(key("lino", &MarginLoanQuota::lino),
+                                         key("symb", &MarginLoanQuota::symb),
+                                         key("_mref", &MarginLoanQuota::mref));
 };
 
 // The stock accounting queries; every field a text, always written.
@@ -144,19 +170,23 @@ struct InventoryQuery {  // prints as Inventory
   std::string sess = "0";
   std::string txcp = "IK1SBB";
   bool operator==(const InventoryQuery&) const = default;
-  static const KeyTable<InventoryQuery>& keys();
+  static constexpr auto keys = key_table(key("lino", &InventoryQuery::lino),
+                                         key("sess", &InventoryQuery::sess),
+                                         key("txcp", &InventoryQuery::txcp));
 };
 struct BankRemainQuery {  // prints as BankRemain
   std::string asac = "0";
   std::string txcp = "-";
   bool operator==(const BankRemainQuery&) const = default;
-  static const KeyTable<BankRemainQuery>& keys();
+  static constexpr auto keys = key_table(key("asac", &BankRemainQuery::asac),
+                                         key("txcp", &BankRemainQuery::txcp));
 };
 struct UnrealizedProfit {
   std::string oxtp = "301";  // "_oxtp", a plain text
   std::string asac = "0";
   bool operator==(const UnrealizedProfit&) const = default;
-  static const KeyTable<UnrealizedProfit>& keys();
+  static constexpr auto keys = key_table(key("_oxtp", &UnrealizedProfit::oxtp),
+                                         key("asac", &UnrealizedProfit::asac));
 };
 // "_oxtp", "asac", "peri", the start date under "agld", the end date under "date".
 struct RealizedProfit {
@@ -166,7 +196,11 @@ struct RealizedProfit {
   std::string date;   // the start date
   std::string date1;  // the end date
   bool operator==(const RealizedProfit&) const = default;
-  static const KeyTable<RealizedProfit>& keys();
+  static constexpr auto keys = key_table(key("_oxtp", &RealizedProfit::oxtp),
+                                         key("asac", &RealizedProfit::asac),
+                                         key("peri", &RealizedProfit::peri),
+                                         key("agld", &RealizedProfit::date),
+                                         key("date", &RealizedProfit::date1));
 };
 // The end date, or today's local date when none is given.
 RealizedProfit new_realized_profit_request(std::string start, std::optional<std::string> end,
@@ -179,7 +213,9 @@ struct QuerySettlementsRequest {
 
   static QuerySettlementsRequest make(std::string peri);
   bool operator==(const QuerySettlementsRequest&) const = default;
-  static const KeyTable<QuerySettlementsRequest>& keys();
+  static constexpr auto keys = key_table(key("_oxtp", &QuerySettlementsRequest::oxtp),
+                                         key("asac", &QuerySettlementsRequest::asac),
+                                         key("peri", &QuerySettlementsRequest::peri));
 };
 // The settlement period of a range text: "3d" gives "5", every other text "0".
 std::string settlement_period(std::string_view range);
@@ -192,14 +228,17 @@ struct MaintenanceNew {
 
   static MaintenanceNew make(std::string ptid);
   bool operator==(const MaintenanceNew&) const = default;
-  static const KeyTable<MaintenanceNew>& keys();
+  static constexpr auto keys = key_table(key("mode", &MaintenanceNew::mode),
+                                         key("txcp", &MaintenanceNew::txcp),
+                                         key("asac", &MaintenanceNew::asac),
+                                         key("ptid", &MaintenanceNew::ptid));
 };
 
 // Event recovery: no keys of its own; sent without account, with the stock
 // common part.
 struct RecoverEvent {
   bool operator==(const RecoverEvent&) const = default;
-  static const KeyTable<RecoverEvent>& keys();
+  static constexpr auto keys = key_table();
 };
 
 // Futures/options estimated margin ("_oxtp" "600").
@@ -223,7 +262,20 @@ struct EstimateMarginRequest {
   // night market types mapped to their day ones.
   static EstimateMarginRequest from_order(const wire::FutOptOrderRequest& order);
   bool operator==(const EstimateMarginRequest&) const = default;
-  static const KeyTable<EstimateMarginRequest>& keys();
+  static constexpr auto keys = key_table(key("_oxtp", &EstimateMarginRequest::oxtp),
+                                         key("lino", &EstimateMarginRequest::market_type),
+                                         key("losh", &EstimateMarginRequest::buy_sell),
+                                         key("symb", &EstimateMarginRequest::symbol),
+                                         key("mark", &EstimateMarginRequest::market),
+                                         key("exdt", &EstimateMarginRequest::expired_date),
+                                         key_or_null("txsh", &EstimateMarginRequest::lot),
+                                         key("capu", &EstimateMarginRequest::call_put),
+                                         key("stpr", &EstimateMarginRequest::exercise_price),
+                                         key("sesy", &EstimateMarginRequest::second_symbol),
+                                         key("secp", &EstimateMarginRequest::second_call_put),
+                                         key("sesp", &EstimateMarginRequest::second_exercise_price),
+                                         key("seed", &EstimateMarginRequest::second_expired_date),
+                                         key("sels", &EstimateMarginRequest::second_buy_sell));
 };
 
 // Futures/options accounting.
@@ -232,7 +284,9 @@ struct EquityRequest {
   std::string bkma = "0";
   std::string qlookup = "1";
   bool operator==(const EquityRequest&) const = default;
-  static const KeyTable<EquityRequest>& keys();
+  static constexpr auto keys = key_table(key("qcategory", &EquityRequest::qcategory),
+                                         key("bkma", &EquityRequest::bkma),
+                                         key("qlookup", &EquityRequest::qlookup));
 };
 struct InventoryRequest {
   std::string date;
@@ -243,12 +297,16 @@ struct InventoryRequest {
 
   static InventoryRequest make(std::string start, std::optional<std::string> end);
   bool operator==(const InventoryRequest&) const = default;
-  static const KeyTable<InventoryRequest>& keys();
+  static constexpr auto keys = key_table(key("date", &InventoryRequest::date),
+                                         key("date1", &InventoryRequest::date1),
+                                         key("qcategory", &InventoryRequest::qcategory),
+                                         key("dwel", &InventoryRequest::dwel),
+                                         key("qlookup", &InventoryRequest::qlookup));
 };
 struct HybridPositionRequest {
   std::string qcategory = "800";
   bool operator==(const HybridPositionRequest&) const = default;
-  static const KeyTable<HybridPositionRequest>& keys();
+  static constexpr auto keys = key_table(key("qcategory", &HybridPositionRequest::qcategory));
 };
 struct SinglePositionRequest {
   std::string qcategory = "100";
@@ -258,7 +316,12 @@ struct SinglePositionRequest {
   std::int32_t dwel = 4;
   std::int32_t qlookup = 31;
   bool operator==(const SinglePositionRequest&) const = default;
-  static const KeyTable<SinglePositionRequest>& keys();
+  static constexpr auto keys = key_table(key("qcategory", &SinglePositionRequest::qcategory),
+                                         key("lino", &SinglePositionRequest::lino),
+                                         key("polt", &SinglePositionRequest::polt),
+                                         key("polt1", &SinglePositionRequest::polt1),
+                                         key("dwel", &SinglePositionRequest::dwel),
+                                         key("qlookup", &SinglePositionRequest::qlookup));
 };
 
 // The symbol-mapping load: "lino" (market type code) and "mark" "TAIMEX"; sent
@@ -267,7 +330,8 @@ struct FutOptItems {
   wire::FutOptMarketType market_type = wire::FutOptMarketType::Future;
   std::string mark = "TAIMEX";
   bool operator==(const FutOptItems&) const = default;
-  static const KeyTable<FutOptItems>& keys();
+  static constexpr auto keys = key_table(key("lino", &FutOptItems::market_type),
+                                         key("mark", &FutOptItems::mark));
 };
 
 }  // namespace zelto::wire

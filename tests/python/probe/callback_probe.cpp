@@ -51,10 +51,7 @@ py::ClassCell harness_class(&describe_harness);
 }  // namespace
 }  // namespace zelto::probe
 
-template <>
-struct zelto::py::PyClassOf<zelto::probe::Harness> {
-  static ClassCell& cell() { return zelto::probe::harness_class; }
-};
+ZELTO_PY_CLASS(zelto::probe::Harness, zelto::probe::harness_class);
 
 namespace zelto::probe {
 namespace {

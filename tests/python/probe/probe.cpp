@@ -61,14 +61,8 @@ py::ClassCell listed_class(&describe_listed);
 }  // namespace
 }  // namespace zelto::probe
 
-template <>
-struct zelto::py::PyClassOf<zelto::probe::Record> {
-  static ClassCell& cell() { return zelto::probe::record_class; }
-};
-template <>
-struct zelto::py::PyClassOf<zelto::probe::Listed> {
-  static ClassCell& cell() { return zelto::probe::listed_class; }
-};
+ZELTO_PY_CLASS(zelto::probe::Record, zelto::probe::record_class);
+ZELTO_PY_CLASS(zelto::probe::Listed, zelto::probe::listed_class);
 
 namespace zelto::probe {
 namespace {
@@ -96,10 +90,7 @@ py::ClassCell probe_class(&describe_probe);
 }  // namespace
 }  // namespace zelto::probe
 
-template <>
-struct zelto::py::PyClassOf<zelto::probe::Probe> {
-  static ClassCell& cell() { return zelto::probe::probe_class; }
-};
+ZELTO_PY_CLASS(zelto::probe::Probe, zelto::probe::probe_class);
 
 namespace zelto::probe {
 namespace {
