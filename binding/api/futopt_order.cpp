@@ -1,5 +1,6 @@
 #include "binding/api/futopt_order.h"
 
+#include "binding/py/fields.h"
 #include "core/wire/order_printed.h"
 
 namespace zelto::binding {
@@ -37,33 +38,15 @@ PyObject* futopt_order_new(PyTypeObject* type, PyObject* args, PyObject* kwargs)
 }
 
 py::ClassDescription describe() {
-  py::ClassDescription d = py::record_class<FutOptOrder>("FutOptOrder");
+  py::ClassDescription d = py::fields_class<FutOptOrder>();
   d.constructor = &constructor;
   d.slots = {{Py_tp_new, reinterpret_cast<void*>(&futopt_order_new)}};
-  py::add_printed_form<FutOptOrder, &futopt_order_text>(d);
-  d.getset = {
-      py::field<&FutOptOrder::oxtp>("oxtp", "交易類別"),
-      py::field<&FutOptOrder::market_type>("market_type", "盤別"),
-      py::field<&FutOptOrder::date>("date", "日期"),
-      py::field<&FutOptOrder::buy_sell>("buy_sell", "買賣別"),
-      py::field<&FutOptOrder::symbol>("symbol", "商品代碼"),
-      py::field<&FutOptOrder::market>("market"),
-      py::field<&FutOptOrder::price_type>("price_type", "價格別"),
-      py::field<&FutOptOrder::price>("price", "價格"),
-      py::field<&FutOptOrder::lot>("lot", "股/口數"),
-      py::field<&FutOptOrder::time_in_force>("time_in_force", "ROD/FOK/IOC"),
-      py::field<&FutOptOrder::order_type>("order_type", "交易別"),
-      py::field<&FutOptOrder::symbol2>("symbol2", "second callput"),
-      py::field<&FutOptOrder::buy_sell2>("buy_sell2", "second buy_sell"),
-      py::field<&FutOptOrder::user_def>("user_def", "用戶端編號"),
-  };
+  py::add_pretty_form<FutOptOrder>(d);
   return d;
 }
 
 }  // namespace
 
 py::ClassCell futopt_order_class(&describe);
-
-std::string futopt_order_text(const FutOptOrder& o) { return base::pretty(o); }
 
 }  // namespace zelto::binding

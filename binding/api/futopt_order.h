@@ -13,8 +13,6 @@ using wire::FutOptOrder;
 
 extern py::ClassCell futopt_order_class;
 
-std::string futopt_order_text(const FutOptOrder& o);
-
 }  // namespace zelto::binding
 
 ZELTO_PY_CLASS(zelto::wire::FutOptOrder, zelto::binding::futopt_order_class);

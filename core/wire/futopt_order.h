@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/base/errors.h"
+#include "core/base/fields.h"
 #include "core/wire/trading_enums.h"
 
 namespace zelto::wire {
@@ -34,6 +35,24 @@ struct FutOptOrder {
                           FutOptOrderType order_type, std::optional<std::string> user_def);
 
   bool operator==(const FutOptOrder&) const = default;
+
+  // Attributes (read-only) and printed form; present optionals print bare.
+  static constexpr auto fields =
+      base::field_list("FutOptOrder", base::ro("oxtp", &FutOptOrder::oxtp, "交易類別"),
+                       base::ro("market_type", &FutOptOrder::market_type, "盤別"),
+                       base::ro("date", &FutOptOrder::date, "日期"),
+                       base::ro("buy_sell", &FutOptOrder::buy_sell, "買賣別"),
+                       base::ro("symbol", &FutOptOrder::symbol, "商品代碼"),
+                       base::ro("market", &FutOptOrder::market),
+                       base::ro("price_type", &FutOptOrder::price_type, "價格別"),
+                       base::ro("price", &FutOptOrder::price, "價格"),
+                       base::ro("lot", &FutOptOrder::lot, "股/口數"),
+                       base::ro("time_in_force", &FutOptOrder::time_in_force, "ROD/FOK/IOC"),
+                       base::ro("order_type", &FutOptOrder::order_type, "交易別"),
+                       base::ro("symbol2", &FutOptOrder::symbol2, "second callput"),
+                       base::ro("buy_sell2", &FutOptOrder::buy_sell2, "second buy_sell"),
+                       base::ro("user_def", &FutOptOrder::user_def, "用戶端編號"))
+          .bare_optionals();
 };
 
 struct FutOptOrderRequest {

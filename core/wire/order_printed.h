@@ -33,19 +33,6 @@ inline auto print_form(const Order& o) {
       base::member("user_def", o.user_def));
 }
 
-inline auto print_form(const FutOptOrder& o) {
-  using base::bare;
-  using base::member;
-  return base::record_form(
-      "FutOptOrder", base::member("oxtp", o.oxtp), base::member("market_type", o.market_type),
-      base::member("date", o.date), base::member("buy_sell", o.buy_sell), base::member("symbol", o.symbol),
-      base::member("market", o.market), base::member("price_type", o.price_type),
-      base::member("price", base::bare(o.price)), base::member("lot", base::bare(o.lot)),
-      base::member("time_in_force", o.time_in_force), base::member("order_type", o.order_type),
-      base::member("symbol2", base::bare(o.symbol2)), base::member("buy_sell2", base::bare(o.buy_sell2)),
-      base::member("user_def", base::bare(o.user_def)));
-}
-
 // The password is never printed.
 inline auto print_form(const AuthenticatePhase1& r) {
   using base::member;
