@@ -9,69 +9,70 @@
 
 namespace zelto::py {
 
-class ReadBorrow {
+namespace detail {
+
+// A held borrow of `Mode`: Mode::acquire(header) tries to take it (false with
+// the RuntimeError set), Mode::release(header) gives it back.
+template <class Mode>
+class Borrow {
  public:
-  ReadBorrow() = default;
-  // Null object with RuntimeError "Already mutably borrowed" set on failure.
-  static ReadBorrow take(PyObject* obj) {
-    InstanceHeader* h = header_of(obj);
-    if (h->borrow < 0) {
-      PyErr_SetString(PyExc_RuntimeError, "Already mutably borrowed");
-      return ReadBorrow();
-    }
-    ++h->borrow;
-    return ReadBorrow(obj);
+  Borrow() = default;
+  // Null object with the mode's RuntimeError set on failure.
+  static Borrow take(PyObject* obj) {
+    if (!Mode::acquire(*header_of(obj))) return Borrow();
+    return Borrow(obj);
   }
-  ReadBorrow(ReadBorrow&& o) noexcept : obj_(std::exchange(o.obj_, nullptr)) {}
-  ReadBorrow& operator=(ReadBorrow&& o) noexcept {
+  Borrow(Borrow&& o) noexcept : obj_(std::exchange(o.obj_, nullptr)) {}
+  Borrow& operator=(Borrow&& o) noexcept {
     std::swap(obj_, o.obj_);
     return *this;
   }
-  ~ReadBorrow() {
-    if (obj_ != nullptr) --header_of(obj_)->borrow;
+  ~Borrow() {
+    if (obj_ != nullptr) Mode::release(*header_of(obj_));
   }
   explicit operator bool() const { return obj_ != nullptr; }
   PyObject* object() const { return obj_; }
   template <class T>
-  const T& get() const {
+  typename Mode::template Ref<T> get() const {
     return record_of<T>(obj_);
   }
 
  private:
-  explicit ReadBorrow(PyObject* o) : obj_(o) {}
+  explicit Borrow(PyObject* o) : obj_(o) {}
   PyObject* obj_ = nullptr;
 };
 
-class WriteBorrow {
- public:
-  WriteBorrow() = default;
-  // Null object with RuntimeError "Already borrowed" set on failure.
-  static WriteBorrow take(PyObject* obj) {
-    InstanceHeader* h = header_of(obj);
-    if (h->borrow != 0) {
-      PyErr_SetString(PyExc_RuntimeError, "Already borrowed");
-      return WriteBorrow();
-    }
-    h->borrow = -1;
-    return WriteBorrow(obj);
-  }
-  WriteBorrow(WriteBorrow&& o) noexcept : obj_(std::exchange(o.obj_, nullptr)) {}
-  WriteBorrow& operator=(WriteBorrow&& o) noexcept {
-    std::swap(obj_, o.obj_);
-    return *this;
-  }
-  ~WriteBorrow() {
-    if (obj_ != nullptr) header_of(obj_)->borrow = 0;
-  }
-  explicit operator bool() const { return obj_ != nullptr; }
+struct Shared {
   template <class T>
-  T& get() const {
-    return record_of<T>(obj_);
+  using Ref = const T&;
+  static bool acquire(InstanceHeader& h) {
+    if (h.borrow < 0) {
+      PyErr_SetString(PyExc_RuntimeError, "Already mutably borrowed");
+      return false;
+    }
+    ++h.borrow;
+    return true;
   }
-
- private:
-  explicit WriteBorrow(PyObject* o) : obj_(o) {}
-  PyObject* obj_ = nullptr;
+  static void release(InstanceHeader& h) { --h.borrow; }
 };
+
+struct Exclusive {
+  template <class T>
+  using Ref = T&;
+  static bool acquire(InstanceHeader& h) {
+    if (h.borrow != 0) {
+      PyErr_SetString(PyExc_RuntimeError, "Already borrowed");
+      return false;
+    }
+    h.borrow = -1;
+    return true;
+  }
+  static void release(InstanceHeader& h) { h.borrow = 0; }
+};
+
+}  // namespace detail
+
+using ReadBorrow = detail::Borrow<detail::Shared>;
+using WriteBorrow = detail::Borrow<detail::Exclusive>;
 
 }  // namespace zelto::py

@@ -1,21 +1,33 @@
 #include "core/protocol/headers.h"
 
+#include <utility>
+#include <vector>
+
 namespace zelto::protocol {
 
 using json::field;
 
+namespace {
+// The members a reply, system and plain header carry alike, in this order:
+// "Z", "_code", "_mesg", "_time".
+template <class H>
+std::vector<json::Field<H>> joined_with_status(std::vector<json::Field<H>> before,
+                                               std::vector<json::Field<H>> after = {}) {
+  for (auto& f : std::vector<json::Field<H>>{field("Z", &H::z), field("_code", &H::code),
+                                             field("_mesg", &H::mesg), field("_time", &H::time)}) {
+    before.push_back(std::move(f));
+  }
+  for (auto& f : after) before.push_back(std::move(f));
+  return before;
+}
+}  // namespace
+
 const json::RecordReader<ResponseHeader>& ResponseHeader::reader() {
   using H = ResponseHeader;
-  static const json::RecordReader<H> r("ResponseHeader", {
-      field("_oprn", &H::oprn),
-      field("_requestID", &H::request_id),
-      field("Z", &H::z),
-      field("_code", &H::code),
-      field("_mesg", &H::mesg),
-      field("_time", &H::time),
-      field("Content-Type", &H::content_type),
-      field("value", &H::value),
-  });
+  static const json::RecordReader<H> r(
+      "ResponseHeader",
+      joined_with_status<H>({field("_oprn", &H::oprn), field("_requestID", &H::request_id)},
+                            {field("Content-Type", &H::content_type), field("value", &H::value)}));
   return r;
 }
 
@@ -31,30 +43,17 @@ const json::RecordReader<NotifyHeader>& NotifyHeader::reader() {
 
 const json::RecordReader<SystemHeader>& SystemHeader::reader() {
   using H = SystemHeader;
-  static const json::RecordReader<H> r("SystemHeader", {
-      field("_c", &H::c),
-      field("_t", &H::t),
-      field("Z", &H::z),
-      field("_code", &H::code),
-      field("_mesg", &H::mesg),
-      field("_time", &H::time),
-  });
+  static const json::RecordReader<H> r(
+      "SystemHeader", joined_with_status<H>({field("_c", &H::c), field("_t", &H::t)}));
   return r;
 }
 
 const json::RecordReader<Header>& Header::reader() {
   using H = Header;
-  static const json::RecordReader<H> r("Header", {
-      field("_intf", &H::intf),
-      field("_oprn", &H::oprn),
-      field("_atom", &H::atom),
-      field("_c", &H::c),
-      field("_t", &H::t),
-      field("Z", &H::z),
-      field("_code", &H::code),
-      field("_mesg", &H::mesg),
-      field("_time", &H::time),
-  });
+  static const json::RecordReader<H> r(
+      "Header", joined_with_status<H>({field("_intf", &H::intf), field("_oprn", &H::oprn),
+                                       field("_atom", &H::atom), field("_c", &H::c),
+                                       field("_t", &H::t)}));
   return r;
 }
 

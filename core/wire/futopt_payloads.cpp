@@ -105,14 +105,11 @@ void write_keys(Payload& p, const FutOptCancelData& c, const WriteContext&) {
 }
 
 void write_keys(Payload& p, const FutOptModifyPrice& m, const WriteContext&) {
-  write_change_identity(p, m.txse, m.order_no, m.date, m.asty, m.symbol);
-  put_if(p, "ttra", m.new_price);
-  put_if(p, "ttpt", m.new_price_type);
+  write_price_change_keys(p, m, m.symbol);
 }
 
 void write_keys(Payload& p, const FutOptModifyLot& m, const WriteContext&) {
-  write_change_identity(p, m.txse, m.order_no, m.date, m.asty, m.symbol);
-  p["ttva"] = m.new_quantity;
+  write_quantity_change_keys(p, m, m.symbol);
 }
 
 void write_keys(Payload& p, const FutOptBatchPlace& batch, const WriteContext&) {

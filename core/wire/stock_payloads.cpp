@@ -80,14 +80,11 @@ void write_keys(Payload& p, const CancelData& c, const WriteContext&) {
 }
 
 void write_keys(Payload& p, const ModifyPrice& m, const WriteContext&) {
-  write_change_identity(p, m.txse, m.order_no, m.date, m.asty, m.stock_no);
-  put_if(p, "ttra", m.new_price);
-  put_if(p, "ttpt", m.new_price_type);
+  write_price_change_keys(p, m, m.stock_no);
 }
 
 void write_keys(Payload& p, const ModifyQuantity& m, const WriteContext&) {
-  write_change_identity(p, m.txse, m.order_no, m.date, m.asty, m.stock_no);
-  p["ttva"] = m.new_quantity;
+  write_quantity_change_keys(p, m, m.stock_no);
 }
 
 void write_keys(Payload& p, const StockBatchPlace& batch, const WriteContext&) {

@@ -105,6 +105,21 @@ inline constexpr const char* kModifyPriceNeedsPrice = "modify price must use new
 void write_change_identity(Payload& p, const std::string& txse, const std::string& order_no,
                            const std::string& date, const std::string& asty,
                            const std::string& symbol);
+
+// The keys of a single price or quantity change, stock or futures/options:
+// the order's identity under its symbol, then the new price ("ttra", "ttpt",
+// each when set) or the new quantity ("ttva").
+template <class Change>
+void write_price_change_keys(Payload& p, const Change& m, const std::string& symbol) {
+  write_change_identity(p, m.txse, m.order_no, m.date, m.asty, symbol);
+  put_if(p, "ttra", m.new_price);
+  put_if(p, "ttpt", m.new_price_type);
+}
+template <class Change>
+void write_quantity_change_keys(Payload& p, const Change& m, const std::string& symbol) {
+  write_change_identity(p, m.txse, m.order_no, m.date, m.asty, symbol);
+  p["ttva"] = m.new_quantity;
+}
 // The keys of the price change at `position` in a change batch: "txseN", then
 // "ttraN" and "ttptN" when set. Fails on a change with neither, with
 // kModifyPriceNeedsPrice, and writes nothing then.
