@@ -22,8 +22,8 @@ standard input or SIGTERM. It contacts no other address."""
 # What each scenario answers; a scenario missing here is shown by its docstring.
 SCENARIO_HELP = {
     "default": "Logins succeed (see logins below) with one stock and one futures/options "
-               "account. Every stock order, price or quantity change and cancellation is "
-               "accepted; a new order is pushed as an order report and filled at once by a "
+               "account. Every new stock order is accepted, and so is each price or quantity "
+               "change or cancellation of an order it knows; a new order is pushed as an order report and filled at once by a "
                "fill report; order-result and fill queries list what was done so far; the "
                "futures/options product lists name a few products (scenarios.py has every "
                "operation it answers). Makes the certificate files of the start line's "
