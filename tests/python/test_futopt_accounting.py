@@ -2,12 +2,17 @@
 byte for byte, the replies in object and array form turned into Equity, Position,
 HybridPosition / SpreadPosition and CloseRecord, their printed forms, and every failure
 text, with the SDK usable afterwards."""
+import base64
+import datetime
 import gc
 import json
+import textwrap
+import threading
 
 import pytest
 
 import _zelto_kiv as z
+from conftest import run_python
 from fake_broker import Reply, frames
 
 PASSWORD = "Futacc-pw-2231"
@@ -484,3 +489,65 @@ def test_close_record_that_does_not_read_fails_the_query(session, element, messa
     reply_with(session, CLOSED, OBBINVOIS={"OBBINVOIS": [CLOSE, element]})
     result = session.acc.close_position_record(session.futopt, "20240401")
     assert (result.is_success, result.message, result.data) == (False, message, None)
+
+
+def test_a_withheld_reply_blocks_neither_python_nor_other_calls(session):
+    # The query waits without the interpreter lock and without the core lock: another
+    # query answers meanwhile, and logout ends the waiting one.
+    session.broker.script(EQUITY, Reply(none=True), once=True)
+    out = {}
+    waiting = threading.Thread(
+        target=lambda: out.update(r=session.acc.query_margin_equity(session.futopt)))
+    waiting.start()
+    session.broker.wait_frames(1, EQUITY)
+    assert session.acc.query_single_position(session.futopt).is_success
+    assert "r" not in out
+    assert session.sdk.logout() is True
+    waiting.join(10)
+    assert not waiting.is_alive()
+    assert (out["r"].is_success, out["r"].message) == (
+        False, "Unable to make method calls because underlying connection is closed")
+
+
+# ---- log lines ------------------------------------------------------------------------------
+
+def test_log_lines(fake_broker, cert_fixtures, tmp_path):
+    fx = cert_fixtures["legacy"]
+    # The equity query fails at the server: its elapsed-time line is still written.
+    fake_broker.script(EQUITY, Reply(body=frames.failed_body(EQUITY, "系統忙碌")))
+    fake_broker.script("WktXBFTXAcc", Reply(body=frames.ok_body(
+        "WktXBFTXAcc", XBFTXACC={"date": "20240408", "curr": "NTD"})))
+    year = datetime.date.today().year % 10
+    r = run_python(textwrap.dedent(f"""
+        import _zelto_kiv as z
+        sdk = z.CoreSDK({fake_broker.url!r})
+        r = sdk.login({fx.personal_id!r}, {PASSWORD!r}, {str(fx.path)!r}, {fx.password!r})
+        assert r.is_success, r.message
+        a = [a for a in r.data if a.account_type == "futopt"][0]
+        s = [a for a in r.data if a.account_type == "stock"][0]
+        acc = sdk.futopt_accounting
+        assert acc.query_margin_equity(a).message == "系統忙碌"
+        assert acc.query_margin_equity(s).message == "帳號類別錯誤"
+        assert acc.close_position_record(a, "20240101").is_success
+        assert acc.query_hybrid_position(a).is_success
+        assert acc.query_single_position(a).is_success
+        o = z.FutOptOrder(z.FutOptMarketType.Future, z.FutOptPriceType.Limit, z.TimeInForce.ROD,
+                          z.FutOptOrderType.New, z.BSAction.Buy, "TXFD{year}", lot=1,
+                          price="20000")
+        assert sdk.futopt.query_estimate_margin(a, o).is_success
+        """), cwd=tmp_path, env={"SSL_CERT_FILE": str(fake_broker.ca_path)})
+    assert r.returncode == 0, r.stderr
+    day = datetime.date.today().strftime("%Y%m%d")
+    client = (tmp_path / "log" / f"client.log.{day}").read_text(encoding="utf-8").splitlines()
+    program = [base64.b64decode(line).decode("utf-8") for line in
+               (tmp_path / "log" / f"program.log.{day}").read_text().splitlines()]
+    inventory = "DEBUG sdk_core::zelto::zelto_sdk::futopt::futopt_inventory] "
+    result = "DEBUG sdk_core::zelto::zelto_sdk::futopt::futopt_result] "
+    for debug in [inventory + "[get_equity]", inventory + "[get_inventory]",
+                  inventory + "[query_hybrid_position]", inventory + "[query_single_position]",
+                  result + "[query estimate margin]"]:
+        # Once each: the refused stock account writes nothing.
+        assert len([line for line in program if line.endswith(debug)]) == 1, debug
+    for elapsed in ["[get equity]: ", "[get inventory]: ", "[query_hybrid_position]: ",
+                    "[query_single_position]: ", "[[query estimate margin]]: "]:
+        assert len([line for line in client if " INFO] " + elapsed in line]) == 1, elapsed
