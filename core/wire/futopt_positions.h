@@ -125,6 +125,28 @@ struct Position {
           .bare_optionals();
 };
 
+// The attribute entries SpreadPosition and HybridPosition share, in their order.
+#define ZELTO_LEG_ACCOUNT_FIELDS(R)                                                               \
+  base::ro("date", &R::date, ""), base::ro("branch_no", &R::branch_no, ""),                       \
+      base::ro("account", &R::account, "")
+#define ZELTO_LEG_FIELDS(R)                                                                       \
+  base::ro("position_kind", &R::position_kind, ""), base::ro("symbol", &R::symbol, ""),           \
+      base::ro("expiry_date", &R::expiry_date, ""),                                               \
+      base::ro("strike_price", &R::strike_price, ""),                                             \
+      base::ro("call_put", &R::call_put, ""), base::ro("buy_sell", &R::buy_sell, ""),             \
+      base::ro("price", &R::price, ""), base::ro("orig_lots", &R::orig_lots, ""),                 \
+      base::ro("tradable_lot", &R::tradable_lot, ""),                                             \
+      base::ro("order_type", &R::order_type, ""), base::ro("currency", &R::currency, ""),         \
+      base::ro("market_price", &R::market_price, ""),                                             \
+      base::ro("initial_margin", &R::initial_margin, ""),                                         \
+      base::ro("maintenance_margin", &R::maintenance_margin, ""),                                 \
+      base::ro("clearing_margin", &R::clearing_margin, ""),                                       \
+      base::ro("initial_margin_all_single", &R::initial_margin_all_single, ""),                   \
+      base::ro("opt_value", &R::opt_value, ""),                                                   \
+      base::ro("opt_long_value", &R::opt_long_value, ""),                                         \
+      base::ro("opt_short_value", &R::opt_short_value, ""),                                       \
+      base::ro("profit_or_loss", &R::profit_or_loss, ""), base::ro("premium", &R::premium, "")
+
 struct SpreadPosition {
   std::string date;
   std::string branch_no;
@@ -154,30 +176,9 @@ struct SpreadPosition {
   static SpreadPosition from_inner(HybridPositionInner&& inner);
   bool operator==(const SpreadPosition&) const = default;
 
-#define ZELTO_SPREAD_FIELDS(R)                                                          \
-  base::ro("date", &R::date, ""), base::ro("branch_no", &R::branch_no, ""),             \
-      base::ro("account", &R::account, "")
-#define ZELTO_SPREAD_FIELDS_REST(R)                                                     \
-  base::ro("position_kind", &R::position_kind, ""), base::ro("symbol", &R::symbol, ""), \
-      base::ro("expiry_date", &R::expiry_date, ""),                                     \
-      base::ro("strike_price", &R::strike_price, ""),                                   \
-      base::ro("call_put", &R::call_put, ""), base::ro("buy_sell", &R::buy_sell, ""),   \
-      base::ro("price", &R::price, ""), base::ro("orig_lots", &R::orig_lots, ""),       \
-      base::ro("tradable_lot", &R::tradable_lot, ""),                                   \
-      base::ro("order_type", &R::order_type, ""), base::ro("currency", &R::currency, ""), \
-      base::ro("market_price", &R::market_price, ""),                                   \
-      base::ro("initial_margin", &R::initial_margin, ""),                               \
-      base::ro("maintenance_margin", &R::maintenance_margin, ""),                       \
-      base::ro("clearing_margin", &R::clearing_margin, ""),                             \
-      base::ro("initial_margin_all_single", &R::initial_margin_all_single, ""),         \
-      base::ro("opt_value", &R::opt_value, ""),                                         \
-      base::ro("opt_long_value", &R::opt_long_value, ""),                               \
-      base::ro("opt_short_value", &R::opt_short_value, ""),                             \
-      base::ro("profit_or_loss", &R::profit_or_loss, ""), base::ro("premium", &R::premium, "")
-
   static constexpr auto fields =
-      base::field_list("SpreadPosition", ZELTO_SPREAD_FIELDS(SpreadPosition),
-                       ZELTO_SPREAD_FIELDS_REST(SpreadPosition))
+      base::field_list("SpreadPosition", ZELTO_LEG_ACCOUNT_FIELDS(SpreadPosition),
+                       ZELTO_LEG_FIELDS(SpreadPosition))
           .bare_optionals();
 };
 
@@ -216,14 +217,14 @@ struct HybridPosition {
   bool operator==(const HybridPosition&) const = default;
 
   static constexpr auto fields =
-      base::field_list("HybridPosition", ZELTO_SPREAD_FIELDS(HybridPosition),
+      base::field_list("HybridPosition", ZELTO_LEG_ACCOUNT_FIELDS(HybridPosition),
                        base::ro("is_spread", &HybridPosition::is_spread, ""),
-                       ZELTO_SPREAD_FIELDS_REST(HybridPosition),
+                       ZELTO_LEG_FIELDS(HybridPosition),
                        base::ro("spreads", &HybridPosition::spreads, ""))
           .bare_optionals();
-#undef ZELTO_SPREAD_FIELDS
-#undef ZELTO_SPREAD_FIELDS_REST
 };
+#undef ZELTO_LEG_ACCOUNT_FIELDS
+#undef ZELTO_LEG_FIELDS
 
 // The single-position reply: the list at "/OBBPOSITS/OBBPOSITS" in reply
 // order. Nothing there: EmptyTargetResponseError; a value there that is not
