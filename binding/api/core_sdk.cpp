@@ -14,6 +14,7 @@
 #include "binding/py/errors.h"
 #include "binding/api/stock.h"
 #include "core/log/setup.h"
+#include "core/session/dma_login.h"
 #include "core/session/login.h"
 #include "core/base/channel.h"
 #include "core/base/deployment.h"
@@ -154,6 +155,7 @@ py::ClassDescription describe() {
       {"logout", reinterpret_cast<void*>(&logout), METH_NOARGS, &logout_sig, ""},
       sdk_method<CoreSdk, &session::login, 3>(
           "login", {"personal_id", "pass", "cert_path", "cert_pass"}, kLoginDoc),
+      sdk_method<CoreSdk, &session::dma_login, 2>("dma_login", {"personal_id", "pass"}, ""),
   };
   for (const py::MethodDescription& m : callback_setters<CoreSdk, &CoreSdk::callbacks>()) {
     d.methods.push_back(m);
