@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "binding/api/accounting.h"
+#include "binding/api/event_records.h"
 #include "binding/api/records.h"
 #include "binding/api/futopt.h"
 #include "binding/api/futopt_accounting.h"
@@ -16,6 +17,7 @@
 #include "core/log/setup.h"
 #include "core/session/dma_login.h"
 #include "core/session/login.h"
+#include "core/trade/common/event_recovery.h"
 #include "core/base/channel.h"
 #include "core/base/deployment.h"
 
@@ -24,6 +26,7 @@ namespace {
 
 const py::Signature new_sig("CoreSDK.__new__()", {"url"}, 0);
 const py::Signature logout_sig("CoreSDK.logout()", {}, 0);
+const py::Signature recover_sig("CoreSDK.recover_event_data()", {}, 0);
 
 const char* const kLoginDoc =
     "Login Zelto Kiv with Your Account\n"
@@ -127,6 +130,18 @@ PyObject* logout(PyObject* self, PyObject*) {
   });
 }
 
+// The recovery list as the result's data, or the error's text as its message.
+PyObject* recover_event_data(PyObject* self, PyObject*) {
+  return py::guarded([&]() -> PyObject* {
+    auto sdk = handle_of<CoreSdk>(self);
+    if (!sdk) return nullptr;
+    auto recovered = with_core(*sdk, [](session::SdkCore& core) {
+      return trade::recover_event_data(core);
+    });
+    return result_of(std::move(recovered));
+  });
+}
+
 py::ClassDescription describe() {
   py::ClassDescription d;
   d.name = "CoreSDK";
@@ -153,6 +168,8 @@ py::ClassDescription describe() {
   };
   d.methods = {
       {"logout", reinterpret_cast<void*>(&logout), METH_NOARGS, &logout_sig, ""},
+      {"recover_event_data", reinterpret_cast<void*>(&recover_event_data), METH_NOARGS,
+       &recover_sig, ""},
       sdk_method<CoreSdk, &session::login, 3>(
           "login", {"personal_id", "pass", "cert_path", "cert_pass"}, kLoginDoc),
       sdk_method<CoreSdk, &session::dma_login, 2>("dma_login", {"personal_id", "pass"}, ""),
