@@ -112,6 +112,8 @@ def test_dma_login_after_a_certificate_login_is_still_unsigned_and_sets_clerk_32
     (b"", "parse error at line 1, column 1: syntax error while parsing value - "
           "unexpected end of input; expected '[', '{', or a literal"),
     (b"{\"a\": \"\xff\"}", "Cert file read error"),
+    (b"[" * 100000, "parse error at line 1, column 100001: syntax error while parsing "
+                    "value - unexpected end of input; expected '[', '{', or a literal"),
     (b"[1, {\"deep\": [null]}]", None),
     (b" 7 ", None),
 ])
