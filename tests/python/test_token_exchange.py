@@ -1,7 +1,7 @@
 """CoreSDK.exchange_realtime_token end to end: the "Ath3rdAUTHN" request on the trading
 connection, then the HTTPS POST to the fake market-data endpoint (TLS with the test CA,
-found through ZELTO_MARKETDATA_REST_URL); the failure texts; and no authorization text
-or token in any log line."""
+found through ZELTO_MARKETDATA_REST_URL); the failure texts; and no authorization text,
+token or DMA password in any log line."""
 import base64
 import datetime
 import socket
@@ -20,6 +20,7 @@ from fake_broker.marketdata import TOKEN_PATH, FakeMarketData
 EXCHANGE = "Ath3rdAUTHN"
 AUTH = "enc:Q2hhbGxlbmdlLTU1MTkt"
 TOKEN = "tok.eyJzdWIiOiJBMTIzIn0.sig-9071"
+DMA_PASSWORD = "Dma-secret-8802"
 CLOSED = "Unable to make method calls because underlying connection is closed"
 
 
@@ -170,15 +171,20 @@ def read_log(tmp_path, name):
     return (tmp_path / "log" / f"{name}.log.{day}").read_text(encoding="utf-8").splitlines()
 
 
-def test_no_authorization_text_or_token_in_any_log_line(fake_broker, marketdata, cert_fixtures,
+def test_no_password_authorization_text_or_token_in_any_log_line(fake_broker, marketdata, cert_fixtures,
                                                         tmp_path):
     fx = cert_fixtures["legacy"]
     fake_broker.script(EXCHANGE, auth_reply(), once=True)
     fake_broker.script(EXCHANGE, auth_reply(AUTH + "-2"), once=True)  # not granted
     fake_broker.script("XCPRecover", Reply(body=frames.ok_body("XCPRecover", RECs={"RECs": []})))
+    fake_broker.script("AthPWDAUTHN", Reply(body=frames.ok_body(
+        "AthPWDAUTHN", XPSAUTHN={"ptid": "A1", "lmor": "x//127.0.0.1"},
+        XPPPARTYS={"XPPPARTYS": fake_broker.scenario.accounts})))
+    (tmp_path / "dma_setting.json").write_text("{}")
     r = run_python(textwrap.dedent(f"""
         import _zelto_kiv as z
         sdk = z.CoreSDK({fake_broker.url!r})
+        assert sdk.dma_login("A1", {DMA_PASSWORD!r}).is_success
         assert sdk.login({fx.personal_id!r}, "pw", {str(fx.path)!r}).is_success
         assert sdk.exchange_realtime_token() == {TOKEN!r}
         assert sdk.recover_event_data().is_success
@@ -193,11 +199,13 @@ def test_no_authorization_text_or_token_in_any_log_line(fake_broker, marketdata,
     program = [base64.b64decode(line).decode("utf-8") for line in read_log(tmp_path, "program")]
     everything = program + read_log(tmp_path, "client") + read_log(tmp_path, "notify")
     for line in everything:
-        assert AUTH not in line and TOKEN not in line
+        assert AUTH not in line and TOKEN not in line and DMA_PASSWORD not in line
 
     def has(text):
         return any(text in line for line in program)
 
+    assert has("INFO client] [dma_login] personal_id=A1")
+    assert has('"_oprn":"AthPWDAUTHN"') and has('"auin":"***"')
     target = "INFO sdk_core::zelto::zelto_sdk::auth::auth] "
     assert has(target + "[login] exchange_realtime_token")
     assert has(target + "[realtime] url= " + marketdata.rest_url)
