@@ -160,7 +160,8 @@ const char* const kMakeModifyQuantityDoc =
 const char* const kMarginQuotaDoc =
     ZELTO_SYMBOL_QUERY_DOC("Check available margin quota\n", "A MarginShortQuota object");
 const char* const kDaytradeAndStockInfoDoc = ZELTO_SYMBOL_QUERY_DOC(
-    "Check available day trade quota and pre-collected information\n", "A DayTradeStockInfo object");
+    "Check available day trade quota and pre-collected information\n",
+    "A DayTradeStockInfo object");
 #undef ZELTO_SYMBOL_QUERY_DOC
 
 py::ClassDescription describe() {

@@ -34,7 +34,9 @@ ReplyResult<BankRemain> read_bank_remain(const json::Value& reply) {
   if (!rows) return base::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
   auto balances = collect_reply_records<BankRemain>(*rows, SdkError::Kind::OtherError, &is_twd_row);
   if (!balances) return base::unexpected(std::move(balances).error());
-  if (balances->empty()) return base::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
+  if (balances->empty()) {
+    return base::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
+  }
   return std::move(balances->front());
 }
 

@@ -91,7 +91,8 @@ ReplyResult<MaintenanceData> read_maintenance(const json::Value& reply, const st
     out.branch_no = branch_no;
   }
   if (const json::Value* lines = find_pointer(member, "/XPXFSINSS/XPXFSINSS")) {
-    auto details = collect_reply_records<MaintenanceDetail>(*lines, SdkError::Kind::ResponseParseError);
+    auto details =
+        collect_reply_records<MaintenanceDetail>(*lines, SdkError::Kind::ResponseParseError);
     if (!details) return base::unexpected(std::move(details).error());
     out.maintenance_detail = std::move(*details);
   }

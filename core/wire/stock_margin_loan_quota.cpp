@@ -55,7 +55,8 @@ bool day_trade_element(const json::Value& element) {
 }
 
 template <class T>
-ReplyResult<std::vector<T>> collect_kind(const json::Value& reply, bool (*keep)(const json::Value&)) {
+ReplyResult<std::vector<T>> collect_kind(const json::Value& reply,
+                                         bool (*keep)(const json::Value&)) {
   const json::Value* list = find_pointer(reply, kQuotaList);
   if (!list) return base::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
   auto records = collect_reply_records<T>(*list, SdkError::Kind::OtherError, keep);

@@ -105,7 +105,8 @@ struct Settlement {
                        base::ro("total_bs_value", &Settlement::total_bs_value, ""),
                        base::ro("total_fee", &Settlement::total_fee, ""),
                        base::ro("total_tax", &Settlement::total_tax, ""),
-                       base::ro("total_settlement_amount", &Settlement::total_settlement_amount, ""),
+                       base::ro("total_settlement_amount", &Settlement::total_settlement_amount,
+                                ""),
                        base::ro("currency", &Settlement::currency, ""))
           .bare_optionals();
 };

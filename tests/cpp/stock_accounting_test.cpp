@@ -146,7 +146,8 @@ TEST(StockUnrealized, ObjectAndArrayFormsAndWideAmounts) {
       "losh":1,"astr":0,"aspr":25,"asvs":-3,"assh":2000,"jodo30060":2147483648,
       "joco30060":0,"jodo3006":"skipped"})");
   Value array = J(R"(["20240105","9801234",6460,"2330",1,0,25.0,-3,2000,2147483648,0])");
-  Value reply = {{"XBBASLDRS", {{"XBBASLDRS", {{{"XBBASSETS", {{"XBBASSETS", {object, array}}}}}}}}}};
+  Value lines = {object, array};
+  Value reply = {{"XBBASLDRS", {{"XBBASLDRS", {{{"XBBASSETS", {{"XBBASSETS", lines}}}}}}}}};
   auto list = read_unrealized(reply);
   ASSERT_TRUE(list.has_value()) << list.error().display();
   ASSERT_EQ(list->size(), 2u);
@@ -162,7 +163,8 @@ TEST(StockUnrealized, ReadErrorsAndEnvelope) {
             "invalid length 10, expected struct Unrealized with 11 elements");
   EXPECT_EQ(read_error<UnrealizedData>(R"(["20240105","9801234",6460,"2330",1,0,25.0,1,2,3,4,5])"),
             "invalid length 12, expected fewer elements in array");
-  EXPECT_EQ(read_error<UnrealizedData>(R"("x")"), "invalid type: string \"x\", expected struct Unrealized");
+  EXPECT_EQ(read_error<UnrealizedData>(R"("x")"),
+            "invalid type: string \"x\", expected struct Unrealized");
   EXPECT_EQ(read_error<UnrealizedData>(R"({"date":"d","sett":"s","comp":1,"symb":"x","losh":1,
       "astr":0,"aspr":1,"asvs":1.5,"assh":1,"jodo30060":1,"joco30060":1})"),
             "invalid type: floating point `1.5`, expected i64");
@@ -225,7 +227,8 @@ TEST(StockRealized, ReadErrors) {
   EXPECT_EQ(read_error<RealizedInner>(R"({"date":"d","comp":1,"sett":"s","symb":"x","losh":1,
       "opsh":1000.0,"oppr":1,"astr":0,"XBBOPAST":[]})"),
             "invalid type: floating point `1000.0`, expected i64");
-  EXPECT_EQ(read_error<DetailInner>("[]"), "invalid length 0, expected struct DetailInner with 2 elements");
+  EXPECT_EQ(read_error<DetailInner>("[]"),
+            "invalid length 0, expected struct DetailInner with 2 elements");
   EXPECT_EQ(read_error<DetailInner>(R"({"jodo10060":12.0})"),
             "invalid type: floating point `12.0`, expected i64");
   EXPECT_EQ(read_realized(J("{}"))->size(), 0u);
@@ -427,7 +430,8 @@ TEST(StockMaintenance, FailuresAreNeverAZeroSummaryOrAnEmptyResponse) {
       {"{}", "查無資料"},
       {R"({"XPXFIAST":null})", "查無資料"},
       {"[1,2]", parse_text("invalid length 2, expected fewer elements in array")},
-      {R"("text")", parse_text("invalid type: string \"text\", expected struct MaintenanceNewResponse")},
+      {R"("text")",
+       parse_text("invalid type: string \"text\", expected struct MaintenanceNewResponse")},
       {R"({"XPXFIAST":{"dbor":1,"cror":1,"scrn":1}})", parse_text("missing field `crpr`")},
       {R"({"XPXFIAST":{"DBOR":1,"cror":1,"crpr":1,"scrn":1}})", parse_text("missing field `dbor`")},
       {R"({"XPXFIAST":{"dbor":1051000.0,"cror":1,"crpr":1,"scrn":1}})",
@@ -439,7 +443,8 @@ TEST(StockMaintenance, FailuresAreNeverAZeroSummaryOrAnEmptyResponse) {
       {R"({"XPXFIAST":{)" + ok + R"(,"XPXFSINSS":{"XPXFSINSS":[{"symb":"2330","cixx":"A1",
           "txtr":0,"txsh":1000.0}]}}})",
        parse_text("invalid type: floating point `1000.0`, expected i64")},
-      {R"({"XPXFIAST":{)" + ok + R"(,"XPXFSINSS":{"XPXFSINSS":[["2330","A1",0,1,1,1,1,1,1,1,1,1]]}}})",
+      {R"({"XPXFIAST":{)" + ok +
+           R"(,"XPXFSINSS":{"XPXFSINSS":[["2330","A1",0,1,1,1,1,1,1,1,1,1]]}}})",
        parse_text("invalid length 12, expected struct MaintenanceDetail with 13 elements")},
       {R"({"XPXFIAST":{)" + ok + R"(,"XPXFSINSS":{"XPXFSINSS":"x"}}})",
        parse_text("invalid type: string \"x\", expected a sequence")},

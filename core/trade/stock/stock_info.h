@@ -17,7 +17,8 @@
 
 namespace zelto::trade::stock {
 
-inline constexpr std::string_view kStockInfoTarget = "sdk_core::zelto::zelto_sdk::stock::stock_info";
+inline constexpr std::string_view kStockInfoTarget =
+    "sdk_core::zelto::zelto_sdk::stock::stock_info";
 
 base::Result<wire::MarginShortQuota> margin_quota(session::SdkCore& core,
                                                   const wire::Account& account,
