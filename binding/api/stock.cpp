@@ -10,8 +10,10 @@
 #include "binding/api/sdk_method.h"
 #include "binding/api/stock_records.h"
 #include "core/trade/stock/batch.h"
+#include "binding/api/accounting_records.h"
 #include "core/trade/stock/order.h"
 #include "core/trade/stock/order_result.h"
+#include "core/trade/stock/stock_info.h"
 #include "core/wire/stock_modify.h"
 
 namespace zelto::binding {
@@ -215,6 +217,23 @@ const char* const kBatchOrderDetailDoc =
     "\n"
     "Return:\n"
     "    A list contains the batch's order results\n";
+// The two symbol queries take the same arguments.
+#define ZELTO_SYMBOL_QUERY_DOC(first_line, returns)   \
+  first_line                                          \
+      "\n"                                            \
+      "Args:\n"                                       \
+      "    account (Account): the stock account\n"    \
+      "    symbol (str): the stock symbol, e.g. \"2330\"\n" \
+      "\n"                                            \
+      "Return:\n"                                     \
+      "    " returns "\n"
+
+const char* const kMarginQuotaDoc =
+    ZELTO_SYMBOL_QUERY_DOC("Check available margin quota\n", "A MarginShortQuota object");
+const char* const kDaytradeAndStockInfoDoc = ZELTO_SYMBOL_QUERY_DOC(
+    "Check available day trade quota and pre-collected information\n",
+    "A DayTradeStockInfo object");
+#undef ZELTO_SYMBOL_QUERY_DOC
 
 py::ClassDescription describe() {
   using namespace trade::stock;
@@ -259,6 +278,10 @@ py::ClassDescription describe() {
                                                kBatchOrderListsDoc),
       sdk_method<Stock, &batch_order_detail, 2>("batch_order_detail", {"account", "batch"},
                                                 kBatchOrderDetailDoc),
+      sdk_method<Stock, &margin_quota, 2>("margin_quota", {"account", "symbol"}, kMarginQuotaDoc),
+      sdk_method<Stock, &daytrade_and_stock_info, 2>("daytrade_and_stock_info",
+                                                     {"account", "symbol"},
+                                                     kDaytradeAndStockInfoDoc),
   };
   return d;
 }
