@@ -3,14 +3,17 @@ request frames byte for byte (futures, options, spreads, night session, changes,
 queries), the checks made before anything is sent, the replies turned into
 FutOptOrderResult / FutOptFilledData, failures of the server, symbol conversion, and the
 pushed order, change and fill reports reaching their callbacks."""
+import base64
 import datetime
 import gc
 import json
+import textwrap
 import threading
 
 import pytest
 
 import _zelto_kiv as z
+from conftest import run_python
 from fake_broker import Reply, frames
 
 PASSWORD = "Futopt-pw-2207"
@@ -691,3 +694,78 @@ def test_placed_order_is_reported_and_filled(session):
     fills = session.sdk.futopt.filled_history(session.futopt, z.FutOptMarketType.Future,
                                               taipei_today()).data
     assert [f.filled_lot for f in fills] == [1]
+
+
+def test_callbacks_run_while_a_query_waits(session):
+    called = []
+    session.sdk.set_on_futopt_order(lambda text, r: called.append((text, r.seq_no)))
+    session.broker.script(QUERY, Reply(delay=1.5), once=True)
+    pushed = dict(ORDER_RECORD, _oxtp=0, txse="00000000777")
+
+    def push_while_waiting():
+        session.broker.wait_frames(1, QUERY)
+        session.broker.push_order(pushed, account="8801234")
+
+    pusher = threading.Thread(target=push_while_waiting)
+    pusher.start()
+    result = session.sdk.futopt.get_order_results(session.futopt)
+    pusher.join(10)
+    assert result.is_success, result.message
+    assert called == [(None, "00000000777")]
+
+
+# ---- log lines ---------------------------------------------------------------------------
+
+def read_log(tmp_path, name):
+    day = datetime.date.today().strftime("%Y%m%d")
+    return (tmp_path / "log" / f"{name}.log.{day}").read_text(encoding="utf-8").splitlines()
+
+
+def test_log_lines_of_the_order_calls_and_queries(fake_broker, cert_fixtures, tmp_path):
+    fx = cert_fixtures["legacy"]
+    r = run_python(textwrap.dedent(f"""
+        import _zelto_kiv as z
+        sdk = z.CoreSDK({fake_broker.url!r})
+        r = sdk.login({fx.personal_id!r}, {PASSWORD!r}, {str(fx.path)!r}, {fx.password!r})
+        assert r.is_success, r.message
+        acct = [a for a in r.data if a.account_type == "futopt"][0]
+        stock = [a for a in r.data if a.account_type == "stock"][0]
+        f = sdk.futopt
+        o = z.FutOptOrder(z.FutOptMarketType.Future, z.FutOptPriceType.Limit, z.TimeInForce.ROD,
+                          z.FutOptOrderType.Auto, z.BSAction.Buy, "TXFD{Y}", lot=1,
+                          price="17500")
+        assert f.place_order(stock, o).message == "帳號類別錯誤"
+        placed = f.place_order(acct, o, True).data
+        assert f.modify_price(acct, f.make_modify_price_obj(placed, "17600")).is_success
+        assert f.modify_lot(acct, f.make_modify_lot_obj(placed, 2)).is_success
+        assert f.cancel_order(stock, placed).message == "帳號類別錯誤"
+        assert f.cancel_order(acct, placed).is_success
+        assert f.get_order_results(acct).is_success
+        assert f.get_order_results_detail(acct, z.FutOptMarketType.Option).is_success
+        assert f.order_history(acct, "20240105", "20240106").is_success
+        assert f.filled_history(acct, z.FutOptMarketType.Future, "20240105").is_success
+        """), cwd=tmp_path, env={"SSL_CERT_FILE": str(fake_broker.ca_path)})
+    assert r.returncode == 0, r.stderr
+    client = read_log(tmp_path, "client")
+    program = [base64.b64decode(line).decode("utf-8") for line in read_log(tmp_path, "program")]
+
+    def lines(text, where=client):
+        return [line for line in where if text in line]
+
+    # Placing checks the account before its entry line; cancelling writes it first.
+    (entry,) = lines("] [place_futopt_order] account=")
+    assert 'account=Account { branch_no: "8880", account: "8801234", ' in entry
+    assert ",order=FutOptOrder { " in entry and entry.endswith(", is_async=true")
+    assert lines("] [modify_price] order=FutOptModifyPrice { ")[0].endswith(",is_async=false")
+    assert lines("] [modify_lot] order=FutOptModifyLot { ")[0].endswith(", is_async=false")
+    assert len(lines("] [cancel_order] order=FutOptOrderResult ")) == 2
+    for prefix in ("place_futopt_order", "modify_futopt_price", "modify_futopt_lot",
+                   "cancel_futopt_order"):
+        assert len(lines(f" INFO] [{prefix}]: ")) == 1, (prefix, client)
+    assert len(lines("] [get_order_results] account=Account { ")) == 2  # with order_history
+    assert len(lines("] [get_order_results_detail] account=Account { ")) == 1
+    assert len(lines("] [order_result]: ")) == 2
+    assert len(lines("] [order_history]: ")) == 1
+    assert len(lines("] [get filled]: ")) == 1
+    assert lines("DEBUG sdk_core::zelto::zelto_sdk::futopt::futopt_result] [get_filled]",
+                 program)
