@@ -73,7 +73,7 @@ const char* const kPlaceOrderDoc =
     "    unblock (bool): send in unblock mode (optional)\n"
     "\n"
     "Return:\n"
-    "    An object contains order information. ( if using unblock mode, the order result may "
+    "    An object contains order information. (If using unblock mode, the order result may "
     "not contain whole information.)\n"
     "\n"
     "For example:\n"
@@ -186,7 +186,7 @@ const char* const kConvertSymbolDoc =
     "    call_put (CallPut): the side of an option (optional)\n"
     "\n"
     "Return:\n"
-    "    The order symbol (\"TXFF4\", \"TXO20000E4\")\n";
+    "    Order Symbol in string (\"TXFF4\", \"TXO20000E4\")\n";
 
 py::ClassDescription describe() {
   using namespace trade::futopt;

@@ -281,6 +281,9 @@ def test_checks_arrive_as_failed_results_and_nothing_is_sent(session):
                                                        market=z.FutOptMarketType.Option)),
          "Symbol Name error"),
         # A cut that would split a character is a symbol error, not a crash.
+        (lambda: futopt.place_order(acct, futopt_order(symbol=f"X臺8000A{Y}",
+                                                       market=z.FutOptMarketType.Option)),
+         "Symbol Name error"),
         (lambda: futopt.place_order(acct, futopt_order(symbol=f"臺指18000E{Y}"[:-1] + "期",
                                                        market=z.FutOptMarketType.Option)),
          "Symbol Name error"),
@@ -365,6 +368,9 @@ def test_method_signatures_and_argument_errors(session):
     assert Futopt.get_order_results.__doc__.splitlines()[0] == \
         "Get today's all orders; active, canceled, or filled."
     assert Futopt.modify_lot.__doc__.splitlines()[0] == "Modify order lot"
+    assert "(If using unblock mode, the order result may not contain whole information.)" \
+        in Futopt.place_order.__doc__
+    assert "Order Symbol in string" in Futopt.convert_symbol.__doc__
 
     placed = futopt.place_order(session.futopt, futopt_order()).data
     stock_order = z.Order(z.BSAction.Buy, "2330", 1000, z.MarketType.Common, z.PriceType.Limit,
