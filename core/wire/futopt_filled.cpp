@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "core/wire/field_readers.h"
-#include "core/wire/stock_filled.h"
 
 namespace zelto::wire {
 
@@ -47,9 +46,14 @@ json::ReadResult<FutOptFilledData> FutOptFilledData::deserialize(const json::Val
   return reader().read(v);
 }
 
+const json::RecordReader<FilledDataResponse>& FilledDataResponse::reader() {
+  static const json::RecordReader<FilledDataResponse> r(
+      "FilledDataResponse", {field("XBFTXFILS", &FilledDataResponse::XBFTXFILS)});
+  return r;
+}
+
 ReplyResult<std::vector<FutOptFilledData>> read_futopt_filled_history(const json::Value& reply) {
-  // The envelope has the stock fill history's shape: one value kept whole.
-  auto envelope = FilledResponse::reader().read(reply);
+  auto envelope = FilledDataResponse::reader().read(reply);
   if (!envelope) {
     return base::unexpected(read_failure(SdkError::Kind::ResponseParseError, envelope.error()));
   }

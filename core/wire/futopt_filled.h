@@ -76,6 +76,14 @@ struct FutOptFilledData {
           .bare_optionals();
 };
 
+// The futures/options fill-history reply's envelope: the value under
+// XBFTXFILS kept whole.
+struct FilledDataResponse {
+  std::optional<json::Value> XBFTXFILS;
+
+  static const json::RecordReader<FilledDataResponse>& reader();
+};
+
 // The futures/options fill-history reply ({"XBFTXFILS": {"XBFTXFILS": [...]}}):
 // - not readable as the envelope (neither object nor array, or a bad array
 //   form): ResponseParseError with the read error's text;

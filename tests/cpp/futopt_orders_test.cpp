@@ -254,8 +254,12 @@ TEST(FutOptFills, HistoryReply) {
     EXPECT_EQ(read_futopt_filled_history(J(empty)).error().display(), "查無資料") << empty;
   }
   // An unreadable envelope is a parse failure, never an empty success.
-  EXPECT_EQ(read_futopt_filled_history(J("5")).error().kind,
-            base::SdkError::Kind::ResponseParseError);
+  EXPECT_EQ(read_futopt_filled_history(J("5")).error().display(),
+            "回傳格式解析失敗, 原因 invalid type: integer `5`, expected struct FilledDataResponse "
+            "請洽所屬營業員");
+  EXPECT_EQ(read_futopt_filled_history(J("[]")).error().display(),
+            "回傳格式解析失敗, 原因 invalid length 0, expected struct FilledDataResponse with 1 "
+            "element 請洽所屬營業員");
   EXPECT_EQ(read_futopt_filled_history(J(R"({"XBFTXFILS":{"XBFTXFILS":{}}})")).error().kind,
             base::SdkError::Kind::ResponseParseError);
   auto bad = read_futopt_filled_history(
