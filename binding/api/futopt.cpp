@@ -4,12 +4,14 @@
 #include <string>
 #include <utility>
 
+#include "binding/api/futopt_accounting_records.h"
 #include "binding/api/futopt_order.h"
 #include "binding/api/futopt_records.h"
 #include "binding/api/records.h"
 #include "binding/api/sdk_method.h"
 #include "core/trade/futopt/order.h"
 #include "core/trade/futopt/order_result.h"
+#include "core/trade/futopt_accounting/estimate_margin.h"
 #include "core/wire/futopt_modify.h"
 
 namespace zelto::binding {
@@ -176,6 +178,16 @@ const char* const kFilledHistoryDoc =
     "Return:\n"
     "    A list contains one or more filled data objects\n";
 
+const char* const kQueryEstimateMarginDoc =
+    "Query symbol require margin\n"
+    "\n"
+    "Args:\n"
+    "    account (Account): the futures/options account\n"
+    "    order (FutOptOrder): the order whose margin is estimated\n"
+    "\n"
+    "Return:\n"
+    "    An EstimateMargin object: date, currency and estimate_margin\n";
+
 const char* const kConvertSymbolDoc =
     "Convert symbol to order or subscribe marketdata\n"
     "\n"
@@ -217,6 +229,8 @@ py::ClassDescription describe() {
       sdk_method<Futopt, &filled_history, 3>(
           "filled_history", {"account", "market_type", "start_date", "end_date"},
           kFilledHistoryDoc),
+      sdk_method<Futopt, &trade::futopt_accounting::query_estimate_margin, 2>(
+          "query_estimate_margin", {"account", "order"}, kQueryEstimateMarginDoc),
       value_method<Futopt, &binding::convert_symbol, 2>(
           "convert_symbol", {"stock_symbol", "expiry_date", "strike_price", "call_put"},
           kConvertSymbolDoc),

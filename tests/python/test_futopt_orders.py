@@ -336,13 +336,15 @@ def test_not_logged_in_then_account_type_first(session):
 
 
 def test_user_def_over_ten_bytes_is_cut_and_reported(session):
-    events, seen = [], threading.Event()
-    session.sdk.set_on_event(lambda code, text: (events.append((code, text)), seen.set()))
+    # The login's own events may still be on their way: only "400" counts here.
+    warnings, seen = [], threading.Event()
+    session.sdk.set_on_event(lambda code, text: code == "400" and (warnings.append(text),
+                                                                   seen.set()))
     result = session.sdk.futopt.place_order(session.futopt, futopt_order(user_def="12345678901"))
     assert result.is_success
     assert session.broker.frames(ORDER)[-1].payload["clor"] == "1234567890"
     assert seen.wait(5)
-    assert events[0][0] == "400" and "12345678901" in events[0][1]
+    assert len(warnings) == 1 and "12345678901" in warnings[0]
 
 
 # ---- arguments and builders --------------------------------------------------------------
