@@ -8,6 +8,7 @@
 #include "core/base/duration_text.h"
 #include "core/log/log.h"
 #include "core/trade/common/call_runner.h"
+#include "core/trade/futopt/account_check.h"
 #include "core/trade/futopt/order.h"
 #include "core/trade/futopt_accounting/futopt_inventory.h"
 #include "core/wire/query_payloads.h"
@@ -19,7 +20,7 @@ using wire::FutOptMarketType;
 base::Result<wire::EstimateMargin> query_estimate_margin(session::SdkCore& core,
                                                          const wire::Account& account,
                                                          const wire::FutOptOrder& order) {
-  if (auto ready = check_futopt_account_session(core, account); !ready) {
+  if (auto ready = futopt::check_futopt_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }
   if (auto checked = wire::check_futopt_order(order); !checked) {
