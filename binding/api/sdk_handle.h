@@ -73,7 +73,7 @@ class CallRelease {
   CallRelease& operator=(const CallRelease&) = delete;
 
  private:
-  const bool main_thread_;
+  const bool main_thread_;  // told before the lock is released (members in this order)
   GilRelease unlocked_;
   std::optional<base::InterruptScope> watch_;
 };
