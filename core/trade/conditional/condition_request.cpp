@@ -8,6 +8,7 @@
 #include "core/wire/condition_check.h"
 #include "core/wire/condition_content.h"
 #include "core/wire/contract_order.h"
+#include "core/wire/login_payloads.h"
 
 namespace zelto::trade::conditional {
 
@@ -188,8 +189,8 @@ void set_condition_order_identity(OrderContent& content, const wire::Account& ac
   content.acno = account.account;
   content.unit = account.branch_no;
   content.ID = info.ptid;
-  const std::size_t at = info.lmor ? info.lmor->rfind("//") : std::string::npos;
-  content.IPAddress = at == std::string::npos ? std::string() : info.lmor->substr(at + 2);
+  auto address = wire::login_ip_address(info);
+  content.IPAddress = address ? std::move(*address) : std::string();
 }
 
 std::string single_kind_code(const ConditionOrder& order, const Condition&) {
