@@ -581,6 +581,8 @@ def test_reply_outcomes(session, reply, expected):
     guid = result.data.guid if result.is_success else None
     assert (result.is_success, result.message, guid) == expected
     if result.is_success:
+        assert type(result.data).__qualname__ == "ConditionOrderResult"
+        assert not hasattr(z, "ConditionOrderResult")
         assert repr(result.data) == str(result.data) == (
             "ConditionOrderResult {\n    guid: %s,\n}" % ("None" if guid is None
                                                             else json.dumps(guid)))

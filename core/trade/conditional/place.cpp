@@ -84,8 +84,8 @@ base::Result<ConditionOrderResult> place(session::SdkCore& core,
   return wire::read_condition_placing_reply(std::move(*reply));
 }
 
-// Single- and multi-condition orders of both kinds. `Traits` gives the
-// account type, the common part and the payload's line.
+// Single- and multi-condition orders of both kinds, given the account type
+// they need, their common part and the payload's line.
 template <class Order, class Settings>
 base::Result<ConditionOrderResult> place_condition(
     session::SdkCore& core, const wire::Account& account, const std::string& start_date,
