@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "binding/api/conditional_methods.h"
 #include "binding/api/futopt_accounting_records.h"
 #include "binding/api/futopt_order.h"
 #include "binding/api/futopt_records.h"
@@ -235,6 +236,7 @@ py::ClassDescription describe() {
           "convert_symbol", {"stock_symbol", "expiry_date", "strike_price", "call_put"},
           kConvertSymbolDoc),
   };
+  for (auto& m : futopt_condition_methods()) d.methods.push_back(m);
   return d;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "binding/api/conditional_methods.h"
 #include "binding/api/order.h"
 #include "binding/api/records.h"
 #include "binding/api/sdk_method.h"
@@ -283,6 +284,7 @@ py::ClassDescription describe() {
                                                      {"account", "symbol"},
                                                      kDaytradeAndStockInfoDoc),
   };
+  for (auto& m : stock_condition_methods()) d.methods.push_back(m);
   return d;
 }
 
