@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "binding/api/condition_query_methods.h"
 #include "binding/api/order.h"
 #include "binding/api/records.h"
 #include "binding/api/sdk_method.h"
@@ -176,6 +177,7 @@ py::ClassDescription describe() {
       builder_method<Stock, &binding::make_modify_quantity_obj, 2>(
           "make_modify_quantity_obj", {"order", "quantity"}, kMakeModifyQuantityDoc),
   };
+  for (auto& m : stock_condition_query_methods()) d.methods.push_back(m);
   return d;
 }
 
