@@ -2,14 +2,17 @@
 request frames byte for byte (the inner request a compact, key-ordered JSON text of
 strings), the records in object and array form, the account filter of the look-ups,
 the signed cancel, every failure text, and the SDK going on afterwards."""
+import datetime
 import gc
 import json
+import textwrap
 import threading
 import time
 
 import pytest
 
 import _zelto_kiv as z
+from conftest import run_python
 from fake_broker import Reply, frames
 
 PASSWORD = "Cond-pw-2207"
@@ -472,3 +475,39 @@ def test_signatures_and_argument_errors(session):
                                         "required positional argument: 'end_date'$"):
         stock.get_condition_history(session.stock, "20240105")
     assert session.broker.frames() == []
+
+
+# ---- log lines ----------------------------------------------------------------------------
+
+def test_elapsed_time_lines_under_client(fake_broker, cert_fixtures, tmp_path):
+    fx = cert_fixtures["legacy"]
+    # QByBatchNo fails on the server: its elapsed line is written all the same.
+    fake_broker.script(QUERY, lambda frame, broker: Reply(body=frames.failed_body(
+        QUERY, "系統忙碌")) if frame.payload.get("webapi") == "QByBatchNo" else listing())
+    fake_broker.script(CANCEL, Reply(body=frames.ok_body(CANCEL, RESPONSE={
+        "reply": verdict()})))
+    r = run_python(textwrap.dedent(f"""
+        import _zelto_kiv as z
+        sdk = z.CoreSDK({fake_broker.url!r})
+        r = sdk.login({fx.personal_id!r}, {PASSWORD!r}, {str(fx.path)!r}, {fx.password!r})
+        assert r.is_success, r.message
+        acct = [a for a in r.data if a.account_type == "stock"][0]
+        s = sdk.stock
+        assert s.get_condition_order(acct).is_success
+        assert s.get_condition_daytrade_by_id(acct, "g").is_success
+        assert s.get_condition_history(acct, "20240105", "20240106").is_success
+        assert s.get_condition_order_by_id(acct, "g").is_success
+        assert s.get_time_slice_order(acct, "b").message == "系統忙碌"
+        assert s.cancel_condition_orders(acct, "g").is_success
+        assert s.get_condition_history(acct, "x", "20240106").message == "日期格式錯誤"
+        """), cwd=tmp_path, env={"SSL_CERT_FILE": str(fake_broker.ca_path)})
+    assert r.returncode == 0, r.stderr
+    day = datetime.date.today().strftime("%Y%m%d")
+    client = (tmp_path / "log" / f"client.log.{day}").read_text(encoding="utf-8").splitlines()
+    counts = {text: sum(f" INFO] {text}" in line for line in client)
+              for text in ("[query_condition_order]: ", "[query_condition_history_all]: ",
+                           "[query by guid]: ", "[query_time_slice_order]: ",
+                           "[cancel_condition_order]: ")}
+    assert counts == {"[query_condition_order]: ": 2, "[query_condition_history_all]: ": 1,
+                      "[query by guid]: ": 1, "[query_time_slice_order]: ": 1,
+                      "[cancel_condition_order]: ": 1}, client
