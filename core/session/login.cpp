@@ -23,22 +23,23 @@ void send_event(session::SdkCore& core, EventKind event, const char* failure_tex
   if (!core.send_event(std::move(event))) ZLOG_ERROR(kAuthTarget, "{}", failure_text);
 }
 
-// The password-change notice of a first reply: an event and a line on
-// standard output.
-void report_password_notice(session::SdkCore& core, const wire::PersonalInfo& info) {
-  if (!info.auec) return;
-  std::string text = *info.auec + "\xEF\xBC\x8C" + info.auea.value_or("");  // "，"
-  send_event(core, EventKind::message(text), "ChangePass event send error");
-  text += '\n';
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
-
 base::Error login_error2(const base::Error& e) {
   return SdkError(SdkError::Kind::LoginError2, e.display());
 }
 
 }  // namespace
+
+void report_password_notice(session::SdkCore& core, const wire::PersonalInfo& info,
+                            std::string_view target) {
+  if (!info.auec) return;
+  std::string text = *info.auec + "\xEF\xBC\x8C" + info.auea.value_or("");  // "，"
+  if (!core.send_event(EventKind::message(text))) {
+    ZLOG_ERROR(target, "{}", "ChangePass event send error");
+  }
+  text += '\n';
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
 
 base::Expected<std::vector<Account>, SdkError> read_login_accounts(
     const AccountResponse& response) {
@@ -79,7 +80,7 @@ base::Result<std::vector<Account>> login(session::SdkCore& core, const std::stri
   if (!first) return base::unexpected(std::move(first).error());
   auto first_reply = wire::read_account_response(std::move(*first));
   if (!first_reply) return base::unexpected(SdkError(SdkError::Kind::LoginError));
-  report_password_notice(core, first_reply->personal_info);
+  report_password_notice(core, first_reply->personal_info, kAuthTarget);
   ZLOG_INFO(log::targets::kClient, "this account require 2fa");
 
   const session::SigningIdentity& id = **identity;

@@ -36,6 +36,12 @@ base::Result<std::vector<wire::Account>> login(session::SdkCore& core,
 
 bool logout(session::SdkCore& core);
 
+// The password-change notice of an authentication reply, when it holds one
+// (auec, then "，", then auea): a free-message event ("201") and a line on
+// standard output. A failed event send is logged under `target`.
+void report_password_notice(session::SdkCore& core, const wire::PersonalInfo& info,
+                            std::string_view target);
+
 // The accounts a login reply offers, in reply order (the login account
 // selection); EmptyTargetResponseError without a list, ResponseParseError for
 // an unreadable entry, NoTradeAccountError when none is usable.
