@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "binding/api/conditional_methods.h"
+#include "binding/api/condition_query_methods.h"
 #include "binding/api/futopt_accounting_records.h"
 #include "binding/api/futopt_order.h"
 #include "binding/api/futopt_records.h"
@@ -237,6 +238,7 @@ py::ClassDescription describe() {
           kConvertSymbolDoc),
   };
   for (auto& m : futopt_condition_methods()) d.methods.push_back(m);
+  for (auto& m : futopt_condition_query_methods()) d.methods.push_back(m);
   return d;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "binding/api/conditional_methods.h"
+#include "binding/api/condition_query_methods.h"
 #include "binding/api/order.h"
 #include "binding/api/records.h"
 #include "binding/api/sdk_method.h"
@@ -285,6 +286,7 @@ py::ClassDescription describe() {
                                                      kDaytradeAndStockInfoDoc),
   };
   for (auto& m : stock_condition_methods()) d.methods.push_back(m);
+  for (auto& m : stock_condition_query_methods()) d.methods.push_back(m);
   return d;
 }
 
