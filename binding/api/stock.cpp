@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "binding/api/conditional_methods.h"
+#include "binding/api/condition_query_methods.h"
 #include "binding/api/order.h"
 #include "binding/api/records.h"
 #include "binding/api/sdk_method.h"
@@ -283,6 +285,8 @@ py::ClassDescription describe() {
                                                      {"account", "symbol"},
                                                      kDaytradeAndStockInfoDoc),
   };
+  for (auto& m : stock_condition_methods()) d.methods.push_back(m);
+  for (auto& m : stock_condition_query_methods()) d.methods.push_back(m);
   return d;
 }
 

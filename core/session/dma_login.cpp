@@ -68,6 +68,7 @@ base::Result<std::vector<Account>> dma_login(session::SdkCore& core,
 
   // The connection is made under the connector's lock; the call waits for its
   // reply without it.
+  std::shared_ptr<Link> link;
   auto reply = [&]() -> base::Result<json::Value> {
     {
       auto lock = core.lock_connector();
@@ -75,6 +76,7 @@ base::Result<std::vector<Account>> dma_login(session::SdkCore& core,
         auto connected = lock->connect();
         if (!connected) return base::unexpected(std::move(connected).error());
       }
+      link = lock->link();
     }
     auto answered = session::call(
         core, protocol::operations::call_dma_login,
@@ -100,6 +102,9 @@ base::Result<std::vector<Account>> dma_login(session::SdkCore& core,
   send_event(core, EventKind{EventKind::Kind::LoggedIn}, "send ws connected info error");
   (void)load_option_mapping(core);
   (void)load_future_mapping(core);
+  if (auto alive = confirm_login_connection(core, link); !alive) {
+    return base::unexpected(std::move(alive).error());
+  }
   return std::move(*accounts);
 }
 

@@ -62,6 +62,7 @@ base::Result<std::vector<Account>> login(session::SdkCore& core, const std::stri
 
   // First request: the password. The connection is made under the
   // connector's lock; the call waits for its reply without it.
+  std::shared_ptr<Link> link;
   auto first = [&]() -> base::Result<json::Value> {
     {
       auto lock = core.lock_connector();
@@ -70,6 +71,7 @@ base::Result<std::vector<Account>> login(session::SdkCore& core, const std::stri
         auto connected = lock->connect();
         if (!connected) return base::unexpected(std::move(connected).error());
       }
+      link = lock->link();
     }
     auto reply = session::call(
         core, protocol::operations::call_login_authn,
@@ -118,7 +120,26 @@ base::Result<std::vector<Account>> login(session::SdkCore& core, const std::stri
   // The product lists: their failures never fail the login.
   (void)load_option_mapping(core);
   (void)load_future_mapping(core);
+  if (auto alive = confirm_login_connection(core, link); !alive) {
+    return base::unexpected(std::move(alive).error());
+  }
   return std::move(*accounts);
+}
+
+base::Result<void> confirm_login_connection(session::SdkCore& core,
+                                            const std::shared_ptr<Link>& link) {
+  bool current = false;
+  {
+    auto lock = core.lock_connector();
+    current = link != nullptr && lock->link() == link;
+    if (current && link->alive.load()) return {};
+  }
+  // Its end may reach the event listener only later: the session of this
+  // login is cleared here, unless a newer connection has taken over.
+  if (current) core.session_alive().store(false);
+  ZLOG_WARN(kAuthTarget, "the connection ended before the login finished");
+  return base::unexpected(
+      login_error2(base::Error(base::TransportError::ConnectionClosed)));
 }
 
 bool logout(session::SdkCore& core) {

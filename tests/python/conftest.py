@@ -104,3 +104,7 @@ def sdk(fake_broker):
     yield s
     del s
     gc.collect()
+
+
+def pytest_configure(config):
+    config.addinivalue_line("markers", "slow: waits one of the SDK's own long bounds (about a minute)")

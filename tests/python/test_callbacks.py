@@ -395,13 +395,14 @@ def test_order_reports_reach_on_order_with_their_text(session, fake_broker, extr
 def test_each_kind_goes_to_its_own_callable_in_order(session, fake_broker):
     fake_broker.push_order(dict(ORDER, _oxtp=15, txse="00002"), account="9801234")
     fake_broker.push_fill(FILL, account="9801234")
-    # Futures/options reports are not handed to Python yet: logged and dropped.
-    fake_broker.push_order(dict(ORDER, domn=2, txse="00003"), account="8801234")
+    fake_broker.push_order(dict(ORDER, domn=2, lino=1, txse="00003"), account="8801234")
     fake_broker.push_order(dict(ORDER, txse="00004"), account="9801234")
-    got = [session.next() for _ in range(3)]
+    got = [session.next() for _ in range(4)]
     assert [(n, a) for n, a, _ in got] == [("set_on_order_changed", None),
-                                          ("set_on_filled", None), ("set_on_order", None)]
-    assert got[0][2].seq_no == "00002" and got[2][2].seq_no == "00004"
+                                          ("set_on_filled", None),
+                                          ("set_on_futopt_order", None), ("set_on_order", None)]
+    assert got[0][2].seq_no == "00002" and got[3][2].seq_no == "00004"
+    assert type(got[2][2]).__name__ == "FutOptOrderResult" and got[2][2].seq_no == "00003"
     assert type(got[1][2]).__name__ == "FilledData" and got[1][2].filled_qty == 1000
     assert session.q.empty()
 

@@ -242,3 +242,18 @@ def test_dma_login_arguments(sdk, settings):
     with pytest.raises(TypeError, match="^argument 'pass': "):
         sdk.dma_login(PERSONAL_ID, 5)
     gc.collect()
+
+
+def test_a_dma_login_whose_connection_ends_while_the_product_lists_load_fails(
+        sdk, fake_broker, settings):
+    events = Events()
+    sdk.set_on_event(events)
+    fake_broker.script(DMA, dma_answer(STANDARD))
+    fake_broker.script(PRODUCTS, Reply(close=True), once=True)
+    result = sdk.dma_login(PERSONAL_ID, PASSWORD)
+    assert (result.is_success, result.data) == (False, None)
+    assert result.message == ("Login Error, Unable to make method calls because underlying "
+                              "connection is closed")
+    assert events.codes_until("300")[-2:] == ["200", "300"]
+    again = sdk.dma_login(PERSONAL_ID, PASSWORD)
+    assert again.is_success, again.message

@@ -80,6 +80,8 @@ commands (one JSON object a line; each answered with one JSON object a line, err
   {"cmd": "unscript", "oprn": X}                                -> {"ok": true}
   {"cmd": "redirect", "path": "/p", "to": "wss://..." [, "status": 302]} -> {"ok": true}
   {"cmd": "connections"}                                        -> {"count": n, "pings": n}
+  {"cmd": "silent" [, "tls": true]}                             -> {"port": n}
+      (a listener that accepts, with tls completes the TLS handshake, then never answers)
   {"cmd": "quit"}                                               -> {"ok": true}, then exits"""
 
 
@@ -144,6 +146,8 @@ def _answer(broker, cmd):
         return {"ok": True}
     if kind == "connections":
         return {"count": broker.connection_count(), "pings": broker.pings}
+    if kind == "silent":
+        return {"port": broker.silent_port(bool(cmd.get("tls", False)))}
     raise ValueError(f"unknown command {kind!r}")
 
 

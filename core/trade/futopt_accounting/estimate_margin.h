@@ -1,6 +1,7 @@
 #pragma once
 // The margin one futures/options order would need ("WktXBFTXAcc" on
-// "ICPXBF", "_oxtp" "600"), and the symbol step it shares with order placing.
+// "ICPXBF", "_oxtp" "600"). Its symbols go through the same step as order
+// placing (trade::futopt::map_order_symbols).
 #include <string_view>
 
 #include "core/base/errors.h"
@@ -13,16 +14,6 @@ namespace zelto::trade::futopt_accounting {
 
 inline constexpr std::string_view kFutoptResultTarget =
     "sdk_core::zelto::zelto_sdk::futopt::futopt_result";
-
-// Rewrites a converted order's symbols from the SDK core's product tables:
-// futures symbols (and a second leg's) become the table's product symbol;
-// options keep their symbols and get their strike texts ("stpr", "sesp") as
-// strike / scale * 10 in single precision, written as the shortest plain
-// decimal (18000, 1234.5). A symbol missing from its table fails with
-// "Symbol Name error". A strike scale of 0 leaves the strike text absent
-// rather than writing "inf". Other market types pass unchanged.
-base::Result<void> map_order_symbols(const session::SdkCore& core,
-                                     wire::FutOptOrderRequest& order);
 
 // Checks the account, the session and the order, converts it (its user_def is
 // neither cut nor sent), maps its symbols, moves the night markets to their

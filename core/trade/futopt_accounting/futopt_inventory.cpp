@@ -6,6 +6,7 @@
 #include "core/base/duration_text.h"
 #include "core/log/log.h"
 #include "core/trade/common/call_runner.h"
+#include "core/trade/futopt/account_check.h"
 #include "core/wire/query_payloads.h"
 
 namespace zelto::trade::futopt_accounting {
@@ -27,7 +28,7 @@ auto run_query(session::SdkCore& core, const Account& account,
                const protocol::Operation& operation, Record record, std::string_view debug_line,
                std::string_view client_prefix, Read read)
     -> decltype(lift(read(std::declval<const json::Value&>()))) {
-  if (auto ready = check_futopt_account_session(core, account); !ready) {
+  if (auto ready = futopt::check_futopt_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }
   ZLOG_DEBUG(kFutoptInventoryTarget, "{}", debug_line);
@@ -40,16 +41,6 @@ auto run_query(session::SdkCore& core, const Account& account,
 }
 
 }  // namespace
-
-base::Result<void> check_futopt_account_session(session::SdkCore& core, const Account& account) {
-  if (account.account_type != "futopt") {
-    return base::unexpected(SdkError(SdkError::Kind::AccountTypeError));
-  }
-  if (!core.session_alive().load()) {
-    return base::unexpected(SdkError(SdkError::Kind::NotLoginError));
-  }
-  return {};
-}
 
 base::Result<std::vector<wire::Equity>> get_equity(session::SdkCore& core,
                                                    const Account& account) {

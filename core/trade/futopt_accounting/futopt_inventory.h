@@ -26,11 +26,6 @@ namespace zelto::trade::futopt_accounting {
 inline constexpr std::string_view kFutoptInventoryTarget =
     "sdk_core::zelto::zelto_sdk::futopt::futopt_inventory";
 
-// "帳號類別錯誤" unless the account is a futures/options account, then
-// "Not Login Error" without a session.
-base::Result<void> check_futopt_account_session(session::SdkCore& core,
-                                                const wire::Account& account);
-
 base::Result<std::vector<wire::Equity>> get_equity(session::SdkCore& core,
                                                    const wire::Account& account);
 
