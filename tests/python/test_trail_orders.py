@@ -6,10 +6,14 @@ their replies in both forms."""
 import datetime
 import gc
 import json
+import textwrap
+import threading
+import time
 
 import pytest
 
 import _zelto_kiv as z
+from conftest import run_python
 from fake_broker import Reply, frames
 
 PASSWORD = "Trail-pw-1618"
@@ -313,6 +317,9 @@ def test_not_logged_in_and_argument_errors(session, fake_broker):
         "($self, account, start_date, end_date, market_type=None)"
     assert s.sdk.stock.time_slice_order.__text_signature__ == \
         "($self, account, start_date, end_date, stop_sign, split_description, order)"
+    for obj in (s.sdk.stock, s.sdk.futopt):
+        for name in ("time_slice_order", "trail_profit", "get_trail_order", "get_trail_history"):
+            assert getattr(obj, name).__doc__ is None, name
 
     s.sdk.logout()
     for result in (s.sdk.stock.trail_profit(s.stock, "bad", "bad", SS.Full, trail(price="x")),
@@ -557,3 +564,64 @@ def test_trail_query_failures(session, reply, message):
     assert (result.is_success, result.message, result.data) == (False, message, None)
     # the SDK goes on
     assert s.sdk.futopt.get_trail_order(s.futopt).is_success
+
+
+# ---- waits and log lines -----------------------------------------------------------------------
+
+def test_other_calls_run_while_a_trail_call_waits(session):
+    s = session
+    s.broker.script(PLACE, Reply(delay=1.5, body=placed().body), once=True)
+    out = {}
+
+    def place():
+        out["result"] = s.sdk.stock.trail_profit(s.stock, day(), day(), SS.Full, trail())
+        out["done"] = time.monotonic()
+
+    t = threading.Thread(target=place)
+    t.start()
+    s.broker.wait_frames(1, PLACE)
+    other = s.sdk.futopt.get_trail_order(s.futopt)
+    other_done = time.monotonic()
+    t.join(10)
+    assert other.is_success, other.message
+    assert out["result"].is_success, out["result"].message
+    assert other_done < out["done"]
+
+
+def test_elapsed_time_lines_also_for_failed_calls(fake_broker, cert_fixtures, tmp_path):
+    fx = cert_fixtures["legacy"]
+    fake_broker.script(PLACE, lambda frame, broker: Reply(body=frames.failed_body(PLACE, "busy"))
+                       if frame.payload.get("webapi") == "SplitSmartOrder" else placed())
+    fake_broker.script(QUERY, listing(code="1", advisory="none"))
+    r = run_python(textwrap.dedent(f"""
+        import datetime
+        import _zelto_kiv as z
+        sdk = z.CoreSDK({fake_broker.url!r})
+        r = sdk.login({fx.personal_id!r}, {PASSWORD!r}, {str(fx.path)!r}, {fx.password!r})
+        assert r.is_success, r.message
+        stock = [a for a in r.data if a.account_type == "stock"][0]
+        futopt = [a for a in r.data if a.account_type == "futopt"][0]
+        today = datetime.date.today().strftime("%Y%m%d")
+        t = z.TrailOrder("2330", "10", z.Direction.Up, 5, z.BSAction.Buy, 1000,
+                         z.ConditionPriceType.Limit, 0, z.TimeInForce.ROD,
+                         z.ConditionOrderType.Stock)
+        assert sdk.stock.trail_profit(stock, today, today, z.StopSign.Full, t).is_success
+        o = z.ConditionOrder(z.BSAction.Buy, "2330", z.ConditionMarketType.Common,
+                             z.ConditionPriceType.Market, z.TimeInForce.ROD,
+                             z.ConditionOrderType.Stock, 1000)
+        split = z.SplitDescription(z.TimeSliceOrderType.Type1, 30, 1000, "090000")
+        assert sdk.stock.time_slice_order(stock, today, today, z.StopSign.Full, split,
+                                          o).message == "busy"
+        assert sdk.futopt.get_trail_order(futopt).message == "none"
+        assert sdk.stock.get_trail_history(stock, today, today).message == "none"
+        # Refused before sending: no line.
+        assert not sdk.stock.trail_profit(stock, today, "x", z.StopSign.Full, t).is_success
+        """), cwd=tmp_path, env={"SSL_CERT_FILE": str(fake_broker.ca_path)})
+    assert r.returncode == 0, r.stderr
+    today = datetime.date.today().strftime("%Y%m%d")
+    client = (tmp_path / "log" / f"client.log.{today}").read_text(encoding="utf-8").splitlines()
+    for text in ("trail_profit_order", "condition_single", "query_trail_order",
+                 "query_trail_order_history"):
+        found = [line for line in client if f" INFO] [{text}]: " in line]
+        assert len(found) == 1, (text, client)
+        assert found[0].endswith(("ms", "s", "\u00b5s", "ns"))
