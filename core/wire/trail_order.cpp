@@ -107,7 +107,8 @@ std::optional<std::string> exact_hundredths_text(std::string_view price) {
   if (std::count(price.begin(), price.end(), '.') > 1) return std::nullopt;
   const auto stop = price.find('.');
   const std::string_view whole = price.substr(0, stop);
-  std::string fraction(stop == std::string_view::npos ? std::string_view{} : price.substr(stop + 1));
+  std::string fraction(stop == std::string_view::npos ? std::string_view{}
+                                                      : price.substr(stop + 1));
   if (whole.empty() && fraction.empty()) return std::nullopt;
   fraction.resize(std::max<std::size_t>(fraction.size(), 2), '0');
 

@@ -92,7 +92,8 @@ def test_attributes_in_their_classes_and_by_keyword():
 
 def test_printed_forms():
     t = z.TrailOrder("2330", "10.5", D.Down, 5, B.Buy, 2000, CP.Limit, 0, T.ROD, CO.DayTrade)
-    text = lines("TrailOrder {", '    symbol: "2330",', '    price: "10.5",', "    direction: Down,",
+    text = lines("TrailOrder {", '    symbol: "2330",', '    price: "10.5",',
+                 "    direction: Down,",
                  "    percentage: 5,", "    buy_sell: Buy,", "    quantity: 2000,",
                  "    price_type: Limit,", "    diff: 0,", "    time_in_force: ROD,",
                  "    order_type: DayTrade,", "}")

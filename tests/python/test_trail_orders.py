@@ -514,8 +514,10 @@ def test_trail_query_refusals_send_nothing(session):
             (s.sdk.stock.get_trail_order(s.futopt), "帳號類別錯誤"),
             (s.sdk.futopt.get_trail_order(s.stock, FCM.OptionNight), "帳號類別錯誤"),
             (s.sdk.futopt.get_trail_history(s.stock, "bad", "bad"), "帳號類別錯誤"),
-            (s.sdk.stock.get_trail_history(s.stock, "2024-01-05", "20240105"), "日期格式錯誤"),
-            (s.sdk.futopt.get_trail_history(s.futopt, "20240105", "20240132"), "日期格式錯誤")):
+            (s.sdk.stock.get_trail_history(s.stock, "2024-01-05", "20240105"),
+             "日期格式錯誤"),
+            (s.sdk.futopt.get_trail_history(s.futopt, "20240105", "20240132"),
+             "日期格式錯誤")):
         assert (result.is_success, result.message, result.data) == (False, message, None)
     nothing_sent(s)
 

@@ -25,10 +25,12 @@ namespace {
 constexpr int kValidityDays = 90;
 constexpr std::string_view kValidityName = "Conditional orders";
 
-// Sends a condition-order payload and waits for its checked reply, writing
-// "<log_prefix><elapsed>" under "client" whatever the outcome.
+// Sends a condition-order payload (a ConditionSet, or a ConditionQuery) and
+// waits for its checked reply, writing "<log_prefix><elapsed>" under "client"
+// whatever the outcome.
+template <class Payload>
 base::Result<json::Value> send(session::SdkCore& core, const protocol::Operation& operation,
-                               wire::StockCommon common, wire::ConditionSet set,
+                               wire::StockCommon common, Payload set,
                                std::string_view log_prefix) {
   auto payload =
       wire::write_payload(wire::make_command(std::nullopt, std::move(common), std::move(set)));
@@ -117,14 +119,10 @@ base::Result<void> query_gate(session::SdkCore& core, const wire::Account& accou
   if (account.account_type != (market ? "futopt" : "stock")) {
     return base::unexpected(SdkError(SdkError::Kind::AccountTypeError));
   }
-  if (!core.session_alive().load()) return base::unexpected(SdkError(SdkError::Kind::NotLoginError));
+  if (!core.session_alive().load()) {
+    return base::unexpected(SdkError(SdkError::Kind::NotLoginError));
+  }
   return {};
-}
-
-std::optional<std::string> trail_line(const Market& market) {
-  if (market == FutOptConditionMarketType::FutureNight) return "31";
-  if (market == FutOptConditionMarketType::OptionNight) return "32";
-  return std::nullopt;
 }
 
 // The keys both trail queries send; every value a text.
@@ -139,7 +137,8 @@ json::Value query_base(const wire::Account& account, const Market& market) {
 
 base::Result<Details> run_query(session::SdkCore& core, const Market& market, std::string webapi,
                                 const json::Value& request, std::string_view log_prefix) {
-  wire::ConditionSet set{std::move(webapi), json::dump(request), trail_line(market)};
+  wire::ConditionQuery set{std::move(webapi), json::dump(request),
+                           wire::condition_night_code(market)};
   auto common = market ? wire::StockCommon::futopt() : wire::StockCommon::stock();
   auto reply = send(core, protocol::operations::call_condition_query, std::move(common),
                     std::move(set), log_prefix);
