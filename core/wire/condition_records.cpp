@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/wire/condition_content.h"
+
 namespace zelto::wire {
 
 using base::SdkError;
@@ -77,9 +79,8 @@ std::string_view condition_market_code(std::optional<FutOptConditionMarketType> 
 }
 
 std::optional<std::string> condition_night_code(std::optional<FutOptConditionMarketType> market) {
-  if (market == FutOptConditionMarketType::FutureNight) return "31";
-  if (market == FutOptConditionMarketType::OptionNight) return "32";
-  return std::nullopt;
+  if (!market) return std::nullopt;
+  return condition_line(*market);
 }
 
 base::Result<std::vector<ConditionDetail>> read_condition_query_reply(json::Value reply) {

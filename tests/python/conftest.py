@@ -49,6 +49,7 @@ def pytest_configure(config):
     config.addinivalue_line(
         "markers", "started_with_session(code): run code in a child interpreter from the "
         "session's start; the test runs last and reads it through `session_child`")
+    config.addinivalue_line("markers", "slow: waits one of the SDK's own long bounds (about a minute)")
 
 
 @pytest.hookimpl(trylast=True)  # after -k / -m have deselected
@@ -106,5 +107,3 @@ def sdk(fake_broker):
     gc.collect()
 
 
-def pytest_configure(config):
-    config.addinivalue_line("markers", "slow: waits one of the SDK's own long bounds (about a minute)")

@@ -8,9 +8,9 @@
 #include "core/log/log.h"
 #include "core/protocol/catalogue.h"
 #include "core/session/remote_call.h"
+#include "core/wire/condition_content.h"
 #include "core/wire/condition_records.h"
 #include "core/wire/condition_reply.h"
-#include "core/wire/key_table.h"
 #include "core/wire/payload.h"
 
 namespace zelto::trade::conditional {
@@ -20,16 +20,6 @@ using base::SdkError;
 namespace {
 
 // The payload of a condition-order call: web method, request text, night code.
-struct CancelSubscription {
-  std::string webapi;
-  std::string request;
-  std::optional<std::string> lino;
-
-  static constexpr auto keys = wire::key_table(wire::key("webapi", &CancelSubscription::webapi),
-                                               wire::key("request", &CancelSubscription::request),
-                                               wire::key("lino", &CancelSubscription::lino));
-};
-
 base::Result<std::string> read_cancel_reply(json::Value reply) {
   json::Value body;  // null
   if (reply.is_object()) {
@@ -57,7 +47,7 @@ base::Result<std::string> cancel_condition_order(
     return base::unexpected(SdkError(SdkError::Kind::NotLoginError));
   }
   const json::Value request = {{"cancelCH", "32802"}, {"cancelUser", person->ptid}, {"guid", guid}};
-  CancelSubscription cancel{"CancelSubScribe", json::dump(request),
+  wire::ConditionSet cancel{"CancelSubScribe", json::dump(request),
                             wire::condition_night_code(market)};
   auto common = market ? wire::StockCommon::futopt() : wire::StockCommon::stock();
   auto payload =
