@@ -73,7 +73,7 @@ def slash(offset=0):
     return day(offset, "%Y/%m/%d")
 
 
-def trail(price="19.99", direction=D.Up, percentage=5, quantity=2500 - 500,
+def trail(price="19.99", direction=D.Up, percentage=5, quantity=2000,
           price_type=CP.Limit, diff=3, side=B.Buy, tif=T.ROD, kind=CO.Margin):
     return z.TrailOrder("2330", price, direction, percentage, side, quantity, price_type, diff,
                         tif, kind)
