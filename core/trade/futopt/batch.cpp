@@ -6,6 +6,7 @@
 #include "core/base/duration_text.h"
 #include "core/base/printed.h"
 #include "core/log/log.h"
+#include "core/trade/common/batch_limit.h"
 #include "core/trade/common/call_runner.h"
 #include "core/trade/futopt/account_check.h"
 #include "core/trade/futopt/order.h"
@@ -16,7 +17,6 @@
 
 namespace zelto::trade::futopt {
 
-using base::OrderCheckError;
 using session::EventKind;
 using wire::Account;
 using wire::FutOptOrderResult;
@@ -24,13 +24,6 @@ using wire::FutOptOrderResult;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-base::Result<void> check_batch_length(std::size_t entries) {
-  if (entries <= wire::kMaxBatchOrders) return {};
-  return base::unexpected(base::SdkError(
-      OrderCheckError{OrderCheckError::Kind::BatchOrderLengthTooLong, {}, 0,
-                      wire::kMaxBatchOrders}));
-}
 
 FutOptOrderResults read_orders(nlohmann::json reply) {
   auto records = wire::read_futopt_order_results(reply);
