@@ -20,7 +20,9 @@ PASSWORD = "Futopt-pw-2207"
 ORDER = "SetXBFTXOrd"
 QUERY = "GetXBFTXOrd"
 FILLS = "GetXBFTXFIL"
-YEAR = datetime.date.today().year  # the local year the order symbols are read against
+# The year order symbols are written and read against: the exchange's (UTC+8), which
+# runs ahead of the machine's on the last hours of December.
+YEAR = (datetime.datetime.now(datetime.timezone.utc) + datetime.timedelta(hours=8)).year
 Y = str(YEAR % 10)
 NOT_MODIFIABLE = "此單無法進行刪改，請使用委託查詢此單狀態"
 
