@@ -30,8 +30,13 @@ class CMakeBuild(build_ext):
         return ext_name + ".abi3.so"
 
 
+# pip's build folder (setuptools' build/temp*, build/lib*, build/bdist* and the CMake
+# build below them) is ./build-pip, apart from the ./build of scripts/build.
+PIP_BUILD_DIR = pathlib.Path(__file__).parent.resolve() / "build-pip"
+
 setup(
     ext_modules=[Extension("_zelto_kiv", sources=[], py_limited_api=True)],
     cmdclass={"build_ext": CMakeBuild},
-    options={"bdist_wheel": {"py_limited_api": "cp310"}},
+    options={"build": {"build_base": str(PIP_BUILD_DIR)},
+             "bdist_wheel": {"py_limited_api": "cp310"}},
 )

@@ -15,8 +15,11 @@ What it measures:
 3. Floor: bench floor against the same responder and the same identity: the same
    "SetXBFTXOrd" frame written and its reply read on a warmed Beast TLS WebSocket
    connection, plus one RSA-2048 SHA-1 signature per round trip.
-4. Print median and p99 of both in microseconds, and as the last line
-   "ratio: X" with X = SDK median / floor median.
+4. Python client: bench/python_client.py (asyncio websockets + cryptography) with
+   the same frame, the same signature and the same responder, for comparison.
+5. Print median and p99 of each in microseconds, what the SDK and the Python client
+   add beyond the floor and their ratio, and as the last line "ratio: X" with
+   X = SDK median / floor median.
 
 Usage: bench/order_roundtrip.py [--build-dir DIR] [-n N] [--warmup W] [--floor-only]
 (DIR is the CMake build configured with -DZELTO_BUILD_BENCH=ON, default build-bench.)
@@ -92,6 +95,14 @@ print(json.dumps({"median_us": statistics.median(times),
 """
 
 
+def run_python_client(info, p12, n, warmup):
+    out = subprocess.run(["/usr/bin/python3", str(ROOT / "bench" / "python_client.py"),
+                          "--url", info["url"], "--ca", info["ca"], "--p12", p12,
+                          "--pass", "bench", "-n", str(n), "--warmup", str(warmup)],
+                         check=True, capture_output=True, text=True)
+    return json.loads(out.stdout.strip().splitlines()[-1])
+
+
 def stamp_us(line):
     """Microseconds since the epoch of a log line "[YYYY-MM-DD HH:MM:SS.nnnnnnnnn ...]"."""
     m = re.match(r"\[(\d+-\d+-\d+ \d+:\d+:\d+)\.(\d+)", line)
@@ -157,9 +168,10 @@ def main():
     try:
         with tempfile.TemporaryDirectory() as tmp:
             p12 = make_identity(tmp)
-            sdk = None
+            sdk = client = None
             if not args.floor_only:
                 sdk = measure_sdk(build_dir, info, p12, args.n, args.warmup)
+                client = run_python_client(info, p12, args.n, args.warmup)
             floor = run_floor(build_dir, info, p12, args.n, args.warmup)
     finally:
         proc.stdin.close()
@@ -172,6 +184,14 @@ def main():
         print(f"sdk p99: {sdk['p99_us']:.1f} us")
         for stage, us in (sdk["stages"] or {}).items():
             print(f"  sdk median {stage}: {us:.1f} us")
+        print(f"python client median: {client['median_us']:.1f} us")
+        print(f"python client p99: {client['p99_us']:.1f} us")
+        sdk_adds = sdk["median_us"] - floor["median_us"]
+        client_adds = client["median_us"] - floor["median_us"]
+        print(f"sdk adds beyond the floor: {sdk_adds:.1f} us")
+        print(f"python client adds beyond the floor: {client_adds:.1f} us")
+        if client_adds > 0:
+            print(f"sdk overhead / python client overhead: {sdk_adds / client_adds:.2f}")
         print(f"ratio: {sdk['median_us'] / floor['median_us']:.2f}")
     return 0
 

@@ -8,12 +8,20 @@
 // 127.0.0.1 in a temporary folder (removed at exit). It prints one JSON line
 // {"port":N,"ca":"...","cert":"...","url":"wss://127.0.0.1:N/TASP/XCPXWS"} and
 // serves until its standard input closes (or SIGINT/SIGTERM).
+//
+// A line "push N RATE" on its standard input pushes N order reports (service
+// "XBFTXORD") to every open connection, RATE per second (0: as fast as the
+// connection takes them). Each report's "clor" holds the CLOCK_MONOTONIC time in
+// nanoseconds at which it was written, so a receiver on this machine can time it.
+// When the last one is written the responder prints {"pushed":N} on stdout.
 
 #include "bench/bench_util.h"
 #include "bench/canned.h"
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
@@ -22,15 +30,19 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <deque>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace beast = boost::beast;
@@ -54,9 +66,42 @@ bool is_quiet_end(const beast::error_code& ec) {
          ec == ssl::error::stream_truncated || ec == beast::error::timeout;
 }
 
+std::int64_t monotonic_ns() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// An order report as the server pushes it, stamped with the time it is written.
+std::string order_push() {
+  std::string out =
+      R"({"_c":"notify","_t":"push.XBFTXORD","U":"1234567"})"
+      R"({"_oxtp":0,"asty":1,"comm":"A0001","comp":6460,"date":"20240105","domn":1,)"
+      R"("lino":0,"losh":1,"sett":"1234567","symb":"2330","ttov":1000,"ttor":500.0,"ttpt":0,)"
+      R"("ttst":10,"tttm":"090000123","txcn":0,"txem":0,"txex":0,"txpr":500.0,"txpt":0,)"
+      R"("txse":"00001","txsh":1000,"txst":0,"txtm":"090000123","txtr":0,"txun":1000,)"
+      R"("txvp":500.0,"txvs":1000,"clor":")";
+  out += std::to_string(monotonic_ns());
+  out += "\"}";
+  return out;
+}
+
+class Session;
+std::vector<std::weak_ptr<Session>> g_sessions;  // touched on the io_context thread only
+
 class Session : public std::enable_shared_from_this<Session> {
  public:
   Session(tcp::socket socket, ssl::context& ctx) : ws_(std::move(socket), ctx) {}
+
+  bool open() const { return accepted_ && !closed_; }
+
+  // Queues `count` pushes, written as the connection takes them (after any
+  // reply already queued).
+  void add_pushes(std::size_t count) {
+    pending_pushes_ += count;
+    if (!writing_) write_next();
+  }
+  std::size_t pending_pushes() const { return pending_pushes_; }
 
   void start() {
     beast::get_lowest_layer(ws_).expires_after(std::chrono::seconds(30));
@@ -109,6 +154,9 @@ class Session : public std::enable_shared_from_this<Session> {
   void on_accept(beast::error_code ec) {
     if (ec) return log_error("WebSocket accept", ec);
     req_ = {};
+    accepted_ = true;
+    ws_.text(true);
+    g_sessions.push_back(weak_from_this());
     read();
   }
 
@@ -121,6 +169,7 @@ class Session : public std::enable_shared_from_this<Session> {
   void on_read(beast::error_code ec) {
     if (ec) {
       if (!is_quiet_end(ec)) log_error("read", ec);
+      closed_ = true;
       return;
     }
     auto data = buf_.cdata();
@@ -132,16 +181,37 @@ class Session : public std::enable_shared_from_this<Session> {
       buf_.consume(buf_.size());
       return read();
     }
-    zelto::bench::write_canned_reply(header, out_);
+    std::string reply;
+    zelto::bench::write_canned_reply(header, reply);
     buf_.consume(buf_.size());
-    ws_.text(true);
+    replies_.push_back(std::move(reply));
+    if (!writing_) write_next();
+    read();
+  }
+
+  // One write at a time: queued replies first, then the next push.
+  void write_next() {
+    if (closed_) return;
+    if (!replies_.empty()) {
+      out_ = std::move(replies_.front());
+      replies_.pop_front();
+    } else if (pending_pushes_ > 0) {
+      --pending_pushes_;
+      out_ = order_push();
+    } else {
+      writing_ = false;
+      return;
+    }
+    writing_ = true;
     ws_.async_write(net::buffer(out_), [self = shared_from_this()](beast::error_code e,
                                                                     std::size_t) {
       if (e) {
         if (!is_quiet_end(e)) log_error("write", e);
+        self->closed_ = true;
+        self->writing_ = false;
         return;
       }
-      self->read();
+      self->write_next();
     });
   }
 
@@ -149,6 +219,59 @@ class Session : public std::enable_shared_from_this<Session> {
   beast::flat_buffer buf_;
   http::request<http::string_body> req_;
   std::string out_;
+  std::deque<std::string> replies_;
+  std::size_t pending_pushes_ = 0;
+  bool writing_ = false;
+  bool accepted_ = false;
+  bool closed_ = false;
+};
+
+// Runs a "push N RATE" command on the io_context thread: paced by a timer that
+// hands each open connection the pushes due by now, then reports when all are
+// written.
+class PushRun : public std::enable_shared_from_this<PushRun> {
+ public:
+  PushRun(net::io_context& ioc, std::size_t count, double rate)
+      : timer_(ioc), count_(count), rate_(rate) {}
+
+  void start() {
+    for (auto& weak : g_sessions)
+      if (auto s = weak.lock(); s && s->open()) targets_.push_back(s);
+    start_ = std::chrono::steady_clock::now();
+    tick();
+  }
+
+ private:
+  void tick() {
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const std::size_t due =
+        rate_ <= 0 ? count_ : std::min(count_, static_cast<std::size_t>(elapsed * rate_) + 1);
+    if (due > handed_) {
+      for (auto& s : targets_) s->add_pushes(due - handed_);
+      handed_ = due;
+    }
+    bool written = handed_ == count_;
+    for (auto& s : targets_)
+      if (s->open() && s->pending_pushes() > 0) written = false;
+    if (written) {
+      std::cout << "{\"pushed\":" << count_ << "}" << std::endl;
+      return;
+    }
+    timer_.expires_after(rate_ <= 0 || handed_ == count_
+                             ? std::chrono::microseconds(200)
+                             : std::chrono::microseconds(static_cast<long>(1e6 / rate_)));
+    timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+      if (!ec) self->tick();
+    });
+  }
+
+  net::steady_timer timer_;
+  std::size_t count_;
+  double rate_;
+  std::size_t handed_ = 0;
+  std::chrono::steady_clock::time_point start_;
+  std::vector<std::shared_ptr<Session>> targets_;
 };
 
 class Listener : public std::enable_shared_from_this<Listener> {
@@ -267,13 +390,31 @@ int main(int argc, char** argv) {
               << ",\"cert\":" << json_string(cert) << ",\"url\":\"wss://127.0.0.1:" << bound
               << std::string(kPath) << "\"}" << std::endl;
 
-    // Stdin watcher: the owner closes our stdin to stop us. It only waits; all
-    // network work stays on the one io_context thread below.
+    // Stdin watcher: the owner closes our stdin to stop us, and writes "push N
+    // RATE" lines. It only reads; all network work stays on the one io_context
+    // thread below.
     std::thread([&ioc] {
       char buf[256];
+      std::string line;
       while (true) {
         ssize_t n = ::read(0, buf, sizeof buf);
         if (n == 0 || (n < 0 && errno != EINTR)) break;
+        for (ssize_t i = 0; i < n; ++i) {
+          if (buf[i] != '\n') {
+            line += buf[i];
+            continue;
+          }
+          unsigned long long count = 0;
+          double rate = 0;
+          if (std::sscanf(line.c_str(), "push %llu %lf", &count, &rate) == 2) {
+            net::post(ioc, [&ioc, count, rate] {
+              std::make_shared<PushRun>(ioc, static_cast<std::size_t>(count), rate)->start();
+            });
+          } else {
+            std::cerr << "responder: unknown command: " << line << "\n";
+          }
+          line.clear();
+        }
       }
       ioc.stop();
     }).detach();

@@ -1,5 +1,6 @@
 """The demo: logs in to a trading server, places one stock order, shows its order and fill
-reports and queries the day's orders and fills.
+reports and queries the day's orders and fills, then places one futures order and shows
+its report.
 
     SSL_CERT_FILE=ca.pem ZELTO_PASSWORD=... [ZELTO_CERT_PASS=...] \\
         python3 demo.py --url wss://localhost:PORT/TASP/XCPXWS --personal-id ID --cert file.p12
@@ -12,6 +13,7 @@ import argparse
 import os
 import queue
 import sys
+import time
 
 import _zelto_kiv as z
 
@@ -50,6 +52,8 @@ def trade(args):
     orders, fills = queue.Queue(), queue.Queue()
     sdk.set_on_order(lambda text, record: orders.put((text, record)))
     sdk.set_on_filled(lambda text, record: fills.put((text, record)))
+    futopt_orders = queue.Queue()
+    sdk.set_on_futopt_order(lambda text, record: futopt_orders.put((text, record)))
     sdk.set_on_event(lambda code, text: print(f"event {code}: {text}"))
 
     accounts = succeeded("login", sdk.login(args.personal_id, password, args.cert, cert_pass))
@@ -82,7 +86,28 @@ def trade(args):
     if not any(f.order_no == placed.order_no for f in filled):
         raise DemoError("the fill history does not list the fill")
     print(f"today's fills: {len(filled)}")
+    trade_futures(sdk, accounts, futopt_orders)
     sdk.logout()
+
+
+def trade_futures(sdk, accounts, reports):
+    """One futures order on the index future of this month, and its order report."""
+    futopt = next((a for a in accounts if a.account_type == "futopt"), None)
+    if futopt is None:
+        raise DemoError("login gave no futures/options account")
+    # The contract month as the exchange counts it (UTC+8).
+    month = time.strftime("%Y%m", time.gmtime(time.time() + 8 * 3600))
+    symbol = sdk.futopt.convert_symbol("FITX", month)
+    order = z.FutOptOrder(z.FutOptMarketType.Future, z.FutOptPriceType.Limit, z.TimeInForce.ROD,
+                          z.FutOptOrderType.Auto, z.BSAction.Buy, symbol, lot=1, price="17500",
+                          user_def="demo")
+    placed = succeeded("futopt place_order", sdk.futopt.place_order(futopt, order))
+    print(f"futures order placed: seq {placed.seq_no} order no {placed.order_no} "
+          f"{symbol} ({placed.symbol} {placed.expiry_date}) lot {placed.lot} @ {placed.price}")
+    text, report = next_report(reports, "futures order report",
+                               lambda r: r.seq_no == placed.seq_no)
+    print(f"futures order report: seq {report.seq_no} status {report.status}"
+          + (f" ({text})" if text else ""))
 
 
 def main(argv=None):

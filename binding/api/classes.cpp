@@ -1,6 +1,7 @@
 #include "binding/api/classes.h"
 
 #include "binding/api/enums.h"
+#include "binding/api/conditional.h"
 #include "binding/api/core_sdk.h"
 #include "binding/api/futopt_order.h"
 #include "binding/api/order.h"
@@ -29,17 +30,19 @@ std::vector<py::ClassCell*> registered_classes() {
       &bs_action_class,
       &call_put_class,
       &varnu_realtime_class,
-      // Condition
+      &condition_class,
       &trigger_content_class,
       &trading_type_class,
       &operator_class,
       &time_slice_order_type_class,
       &stop_sign_class,
-      // TPSLOrder, TPSLWrapper, ConditionOrder
+      &tpsl_order_class,
+      &tpsl_wrapper_class,
+      &condition_order_class,
       &condition_market_type_class,
       &condition_order_type_class,
       &condition_price_type_class,
-      // ConditionDayTrade
+      &condition_day_trade_class,
       &condition_status_class,
       // SplitDescription, TrailOrder
       &direction_class,
@@ -49,7 +52,9 @@ std::vector<py::ClassCell*> registered_classes() {
       // FutOptTrailOrder
       &fut_opt_price_type_class,
       &fut_opt_market_type_class,
-      // FutOptTPSLOrder, FutOptTPSLWrapper, FutOptConditionOrder
+      &futopt_tpsl_order_class,
+      &futopt_tpsl_wrapper_class,
+      &futopt_condition_order_class,
       &fut_opt_condition_market_type_class,
       &fut_opt_condition_price_type_class,
       &fut_opt_condition_order_type_class,

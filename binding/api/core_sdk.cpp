@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "binding/api/accounting.h"
+#include "binding/api/event_records.h"
 #include "binding/api/records.h"
 #include "binding/api/futopt.h"
 #include "binding/api/futopt_accounting.h"
@@ -14,7 +15,10 @@
 #include "binding/py/errors.h"
 #include "binding/api/stock.h"
 #include "core/log/setup.h"
+#include "core/session/dma_login.h"
 #include "core/session/login.h"
+#include "core/session/token_exchange.h"
+#include "core/trade/common/event_recovery.h"
 #include "core/base/channel.h"
 #include "core/base/deployment.h"
 
@@ -23,6 +27,8 @@ namespace {
 
 const py::Signature new_sig("CoreSDK.__new__()", {"url"}, 0);
 const py::Signature logout_sig("CoreSDK.logout()", {}, 0);
+const py::Signature recover_sig("CoreSDK.recover_event_data()", {}, 0);
+const py::Signature token_sig("CoreSDK.exchange_realtime_token()", {}, 0);
 
 const char* const kLoginDoc =
     "Login Zelto Kiv with Your Account\n"
@@ -126,6 +132,34 @@ PyObject* logout(PyObject* self, PyObject*) {
   });
 }
 
+// The token as a str; a failure raises ValueError with the error's text.
+PyObject* exchange_realtime_token(PyObject* self, PyObject*) {
+  return py::guarded([&]() -> PyObject* {
+    auto sdk = handle_of<CoreSdk>(self);
+    if (!sdk) return nullptr;
+    auto token = with_core(*sdk, [](session::SdkCore& core) {
+      return session::exchange_realtime_token(core);
+    });
+    if (!token) {
+      PyErr_SetString(PyExc_ValueError, token.error().display().c_str());
+      return nullptr;
+    }
+    return PyUnicode_FromStringAndSize(token->data(), static_cast<Py_ssize_t>(token->size()));
+  });
+}
+
+// The recovery list as the result's data, or the error's text as its message.
+PyObject* recover_event_data(PyObject* self, PyObject*) {
+  return py::guarded([&]() -> PyObject* {
+    auto sdk = handle_of<CoreSdk>(self);
+    if (!sdk) return nullptr;
+    auto recovered = with_core(*sdk, [](session::SdkCore& core) {
+      return trade::recover_event_data(core);
+    });
+    return result_of(std::move(recovered));
+  });
+}
+
 py::ClassDescription describe() {
   py::ClassDescription d;
   d.name = "CoreSDK";
@@ -152,8 +186,13 @@ py::ClassDescription describe() {
   };
   d.methods = {
       {"logout", reinterpret_cast<void*>(&logout), METH_NOARGS, &logout_sig, ""},
+      {"exchange_realtime_token", reinterpret_cast<void*>(&exchange_realtime_token),
+       METH_NOARGS, &token_sig, ""},
+      {"recover_event_data", reinterpret_cast<void*>(&recover_event_data), METH_NOARGS,
+       &recover_sig, ""},
       sdk_method<CoreSdk, &session::login, 3>(
           "login", {"personal_id", "pass", "cert_path", "cert_pass"}, kLoginDoc),
+      sdk_method<CoreSdk, &session::dma_login, 2>("dma_login", {"personal_id", "pass"}, ""),
   };
   for (const py::MethodDescription& m : callback_setters<CoreSdk, &CoreSdk::callbacks>()) {
     d.methods.push_back(m);

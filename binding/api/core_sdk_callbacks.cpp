@@ -4,10 +4,12 @@
 #include <utility>
 
 #include "core/session/sdk_event.h"
+#include "core/wire/futopt_filled.h"
+#include "core/wire/futopt_order_result.h"
 #include "core/wire/stock_filled.h"
 #include "core/wire/stock_order_result.h"
-// A pushed record type is delivered once its class header binds it
-// (py::PyClassOf); the futures/options records have no classes yet.
+// A pushed record type is delivered once its class header binds it (py::PyClassOf).
+#include "binding/api/futopt_records.h"
 #include "binding/api/stock_records.h"
 
 namespace zelto::binding {

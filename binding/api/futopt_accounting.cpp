@@ -1,11 +1,73 @@
 #include "binding/api/futopt_accounting.h"
 
-#include "binding/api/handle_class.h"
+#include "binding/api/futopt_accounting_records.h"
+#include "binding/api/records.h"
+#include "binding/api/sdk_method.h"
+#include "core/trade/futopt_accounting/futopt_inventory.h"
 
 namespace zelto::binding {
+namespace {
 
-py::ClassCell futopt_accounting_class([] {
-  return handle_class<FutoptAccounting>("FutoptAccounting", "Futopt account data query\n");
-});
+const char* const kQueryMarginEquityDoc =
+    "Check account margin equity's amount\n"
+    "\n"
+    "Args:\n"
+    "    account (Account): the futures/options account\n"
+    "\n"
+    "Return:\n"
+    "    A list of Equity objects, one per currency\n";
+
+const char* const kClosePositionRecordDoc =
+    "Check account closing position record\n"
+    "\n"
+    "Args:\n"
+    "    account (Account): the futures/options account\n"
+    "    start_date (str): first day of the period, e.g. \"20240105\"; sent as given\n"
+    "    end_date (str): last day of the period (optional); sent as given\n"
+    "\n"
+    "Return:\n"
+    "    A list of CloseRecord objects\n";
+
+const char* const kQueryHybridPositionDoc =
+    "Check account position contain spread and single\n"
+    "\n"
+    "Args:\n"
+    "    account (Account): the futures/options account\n"
+    "\n"
+    "Return:\n"
+    "    A list of HybridPosition objects; a spread holds its legs in `spreads`\n";
+
+const char* const kQuerySinglePositionDoc =
+    "Check account position in single\n"
+    "\n"
+    "Args:\n"
+    "    account (Account): the futures/options account\n"
+    "\n"
+    "Return:\n"
+    "    A list of Position objects\n";
+
+py::ClassDescription describe() {
+  using namespace trade::futopt_accounting;
+  py::ClassDescription d;
+  d.name = "FutoptAccounting";
+  d.doc = "Futopt account data query\n";
+  d.basicsize = sizeof(py::Instance<FutoptAccounting>);
+  d.release = &release_outside_gil<FutoptAccounting>;
+  d.methods = {
+      sdk_method<FutoptAccounting, &get_equity, 1>("query_margin_equity", {"account"},
+                                                   kQueryMarginEquityDoc),
+      sdk_method<FutoptAccounting, &get_inventory, 2>(
+          "close_position_record", {"account", "start_date", "end_date"}, kClosePositionRecordDoc),
+      sdk_method<FutoptAccounting, &query_hybrid_position, 1>(
+          "query_hybrid_position", {"account"}, kQueryHybridPositionDoc),
+      sdk_method<FutoptAccounting, &query_single_position, 1>(
+          "query_single_position", {"account"}, kQuerySinglePositionDoc),
+  };
+  return d;
+}
+
+}  // namespace
+
+py::ClassCell futopt_accounting_class(&describe);
 
 }  // namespace zelto::binding

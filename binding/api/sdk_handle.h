@@ -6,14 +6,18 @@
 // A method converts its arguments with the interpreter lock held, then runs
 // the core operation through `with_core`, which releases the interpreter lock
 // first; the core takes its own lock only to send, so no thread ever waits for
-// the core while holding the interpreter lock.
+// the core while holding the interpreter lock. On the main thread Ctrl-C ends
+// a call that waits for its reply (CallRelease).
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
+#include "binding/py/main_thread.h"
 #include "binding/py/python.h"
 #include "binding/py/type_builder.h"
 #include "binding/runtime/callback_thread.h"
+#include "core/base/wait_interrupt.h"
 #include "core/session/sdk_core.h"
 
 namespace zelto::binding {
@@ -38,15 +42,49 @@ class GilRelease {
   GilRelease(const GilRelease&) = delete;
   GilRelease& operator=(const GilRelease&) = delete;
 
+  // Takes the interpreter lock back for f() and lets it go again.
+  template <class F>
+  auto relocked(F&& f) {
+    PyEval_RestoreThread(state_);
+    auto result = std::forward<F>(f)();
+    state_ = PyEval_SaveThread();
+    return result;
+  }
+
  private:
   PyThreadState* state_;
 };
 
-// Runs f(core) without the interpreter lock; returns what f returns. Called
-// with the interpreter lock held.
+// Releases the interpreter lock for a call into the SDK core. On the
+// interpreter's main thread the call's reply waits also wake every
+// base::kInterruptSlice to run Python's signal handlers (with the lock taken
+// back for that moment): a handler that raises (Ctrl-C: KeyboardInterrupt)
+// ends the wait, and its exception stays set for the method to raise. The
+// abandoned call's reply, if it comes, is logged and dropped by the core.
+// Other threads' waits are not woken.
+class CallRelease {
+ public:
+  CallRelease() : main_thread_(py::on_main_thread()) {
+    if (main_thread_) {
+      watch_.emplace([this] { return unlocked_.relocked([] { return PyErr_CheckSignals() != 0; }); });
+    }
+  }
+  CallRelease(const CallRelease&) = delete;
+  CallRelease& operator=(const CallRelease&) = delete;
+
+ private:
+  const bool main_thread_;  // told before the lock is released (members in this order)
+  GilRelease unlocked_;
+  std::optional<base::InterruptScope> watch_;
+};
+
+// Runs f(core) without the interpreter lock (as CallRelease); returns what f
+// returns. Called with the interpreter lock held; when a signal handler
+// raised meanwhile, the exception is set on return (py::guarded then drops
+// any result the method makes).
 template <class F>
 auto with_core(const SdkHandle& sdk, F&& f) -> std::invoke_result_t<F, session::SdkCore&> {
-  GilRelease unlocked;
+  CallRelease unlocked;
   return std::forward<F>(f)(*sdk->core);
 }
 

@@ -54,9 +54,10 @@ struct OnSdkCore {
     auto sdk = handle_of<Self>(self);
     if (!sdk) return nullptr;
     auto outcome = [&] {
-      GilRelease unlocked;
+      CallRelease unlocked;
       return std::forward<Run>(run)(*(*sdk)->core);
     }();
+    if (PyErr_Occurred()) return nullptr;  // a signal handler raised during the wait
     return result_of(std::move(outcome));
   }
 };

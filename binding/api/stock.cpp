@@ -3,13 +3,19 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "binding/api/conditional_methods.h"
+#include "binding/api/condition_query_methods.h"
 #include "binding/api/order.h"
 #include "binding/api/records.h"
 #include "binding/api/sdk_method.h"
 #include "binding/api/stock_records.h"
+#include "core/trade/stock/batch.h"
+#include "binding/api/accounting_records.h"
 #include "core/trade/stock/order.h"
 #include "core/trade/stock/order_result.h"
+#include "core/trade/stock/stock_info.h"
 #include "core/wire/stock_modify.h"
 
 namespace zelto::binding {
@@ -31,6 +37,16 @@ base::Expected<ModifyQuantity, base::SdkError> make_modify_quantity_obj(std::nul
                                                                         const OrderResult& order,
                                                                         std::int64_t quantity) {
   return wire::modify_quantity_from_order(order, quantity);
+}
+
+// The Python orders become the core's order records, in list order.
+base::Result<std::vector<OrderResult>> batch_place_order(session::SdkCore& core,
+                                                         const Account& account,
+                                                         std::vector<Order> orders) {
+  std::vector<wire::Order> core_orders;
+  core_orders.reserve(orders.size());
+  for (auto& order : orders) core_orders.push_back(into_core_order(std::move(order)));
+  return trade::stock::batch_place_order(core, account, std::move(core_orders));
 }
 
 // ---- docstrings --------------------------------------------------------------------
@@ -144,6 +160,83 @@ const char* const kMakeModifyQuantityDoc =
     "Return:\n"
     "    An object contains the order are prepared modify quantity\n";
 
+const char* const kBatchPlaceOrderDoc =
+    "Send in a new batch order\n"
+    "\n"
+    "Args:\n"
+    "    account (Account): the stock account that places the orders\n"
+    "    orders (list[Order]): at most 100 orders\n"
+    "\n"
+    "Return:\n"
+    "    A list contains one order result per order, in the reply's order\n";
+
+const char* const kBatchModifyQuantityDoc =
+    "Batch modify order quantity\n"
+    "\n"
+    "Args:\n"
+    "    account (Account): the stock account\n"
+    "    orders (list[ModifyQuantity]): at most 100 quantity changes, from "
+    "make_modify_quantity_obj\n"
+    "\n"
+    "Return:\n"
+    "    A list contains one order result per change, in the reply's order\n";
+
+const char* const kBatchModifyPriceDoc =
+    "Batch Modify order price\n"
+    "\n"
+    "Args:\n"
+    "    account (Account): the stock account\n"
+    "    orders (list[ModifyPrice]): at most 100 price changes, from make_modify_price_obj\n"
+    "\n"
+    "Return:\n"
+    "    A list contains one order result per change, in the reply's order\n";
+
+const char* const kBatchCancelOrderDoc =
+    "Batch cancel  active order\n"
+    "\n"
+    "Args:\n"
+    "    account (Account): the stock account\n"
+    "    orders (list[OrderResult]): at most 100 orders to cancel\n"
+    "\n"
+    "Return:\n"
+    "    A list contains one order result per order, in the reply's order\n";
+
+const char* const kBatchOrderListsDoc =
+    "Get batch order record list\n"
+    "\n"
+    "Args:\n"
+    "    account (Account): the stock account\n"
+    "\n"
+    "Return:\n"
+    "    A list contains today's batches (BatchResult)\n";
+
+const char* const kBatchOrderDetailDoc =
+    "Check execution status of  batch list\n"
+    "\n"
+    "Args:\n"
+    "    account (Account): the stock account\n"
+    "    batch (BatchResult): one batch, from batch_order_lists\n"
+    "\n"
+    "Return:\n"
+    "    A list contains the batch's order results\n";
+// The two symbol queries take the same arguments.
+#define ZELTO_SYMBOL_QUERY_DOC(first_line, returns)   \
+  first_line                                          \
+      "\n"                                            \
+      "Args:\n"                                       \
+      "    account (Account): the stock account\n"    \
+      "    symbol (str): the stock symbol, e.g. \"2330\"\n" \
+      "\n"                                            \
+      "Return:\n"                                     \
+      "    " returns "\n"
+
+const char* const kMarginQuotaDoc =
+    ZELTO_SYMBOL_QUERY_DOC("Check available margin quota\n", "A MarginShortQuota object");
+const char* const kDaytradeAndStockInfoDoc = ZELTO_SYMBOL_QUERY_DOC(
+    "Check available day trade quota and pre-collected information\n",
+    "A DayTradeStockInfo object");
+#undef ZELTO_SYMBOL_QUERY_DOC
+
 py::ClassDescription describe() {
   using namespace trade::stock;
   py::ClassDescription d;
@@ -175,7 +268,25 @@ py::ClassDescription describe() {
           "make_modify_price_obj", {"order", "price", "price_type"}, kMakeModifyPriceDoc),
       builder_method<Stock, &binding::make_modify_quantity_obj, 2>(
           "make_modify_quantity_obj", {"order", "quantity"}, kMakeModifyQuantityDoc),
+      sdk_method<Stock, &binding::batch_place_order, 2>("batch_place_order",
+                                                        {"account", "orders"}, kBatchPlaceOrderDoc),
+      sdk_method<Stock, &batch_modify_quantity, 2>("batch_modify_quantity", {"account", "orders"},
+                                                   kBatchModifyQuantityDoc),
+      sdk_method<Stock, &batch_modify_price, 2>("batch_modify_price", {"account", "orders"},
+                                                kBatchModifyPriceDoc),
+      sdk_method<Stock, &batch_cancel_order, 2>("batch_cancel_order", {"account", "orders"},
+                                                kBatchCancelOrderDoc),
+      sdk_method<Stock, &batch_order_lists, 1>("batch_order_lists", {"account"},
+                                               kBatchOrderListsDoc),
+      sdk_method<Stock, &batch_order_detail, 2>("batch_order_detail", {"account", "batch"},
+                                                kBatchOrderDetailDoc),
+      sdk_method<Stock, &margin_quota, 2>("margin_quota", {"account", "symbol"}, kMarginQuotaDoc),
+      sdk_method<Stock, &daytrade_and_stock_info, 2>("daytrade_and_stock_info",
+                                                     {"account", "symbol"},
+                                                     kDaytradeAndStockInfoDoc),
   };
+  for (auto& m : stock_condition_methods()) d.methods.push_back(m);
+  for (auto& m : stock_condition_query_methods()) d.methods.push_back(m);
   return d;
 }
 

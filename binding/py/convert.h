@@ -235,10 +235,17 @@ ReadBorrow borrow_self(PyObject* self) {
 }
 
 // Runs a method body; a C++ exception escaping it becomes the internal failure.
+// A result made while an exception is set (a signal handler raised while the
+// body waited) is dropped and the exception raised.
 template <class F>
 PyObject* guarded(F&& body) noexcept {
   try {
-    return body();
+    PyObject* result = body();
+    if (result != nullptr && PyErr_Occurred()) {
+      Py_DECREF(result);
+      return nullptr;
+    }
+    return result;
   } catch (const std::exception& e) {
     set_internal_failure(e.what());
   } catch (...) {

@@ -106,6 +106,7 @@ std::string display(TransportError e) {
     case TransportError::ConnectionClosed:
       return "Unable to make method calls because underlying connection is closed";
     case TransportError::Timeout: return "The event waited for never came";
+    case TransportError::Interrupted: return "The wait for the reply was interrupted";
   }
   return {};
 }

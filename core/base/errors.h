@@ -103,8 +103,9 @@ struct SymbolError {
   bool operator==(const SymbolError&) const = default;
 };
 
-// The two transport errors of a remote call.
-enum class TransportError { ConnectionClosed, Timeout };
+// The transport errors of a remote call. Interrupted: the caller's thread
+// asked its wait to end (a signal on the Python main thread).
+enum class TransportError { ConnectionClosed, Timeout, Interrupted };
 std::string display(TransportError e);
 
 struct SdkError {

@@ -19,6 +19,8 @@
 //   rw(name, &R::m, doc)   a writable attribute, printed; without doc the
 //                          attribute's __doc__ is None ("" gives "")
 //   ro(...).unprinted()    an attribute left out of the printed form
+//   ro(...).in_one_line()  printed in the one-line form, even inside the
+//                          pretty form (a nested record on its field's line)
 //   shown(name, &f)        printed only, no attribute: the value f(record)
 // The list:
 //   field_list(...).bare_optionals()   present optional members print as
@@ -47,10 +49,17 @@ struct Field {
   const char* doc;  // null: no docstring
   bool writable;
   bool printed = true;
+  bool one_line = false;
 
   constexpr Field unprinted() const {
     Field f = *this;
     f.printed = false;
+    return f;
+  }
+
+  constexpr Field in_one_line() const {
+    Field f = *this;
+    f.one_line = true;
     return f;
   }
 };

@@ -295,21 +295,30 @@ class Printer {
   void entry(const R& r, const E& e, bool picked, bool bare, bool& first) {
     if constexpr (detail::is_field<E>::value) {
       if (!picked && !e.printed) return;
-      field_value(e.name, r.*e.member, bare, first);
+      field_value(e.name, r.*e.member, bare, e.one_line, first);
     } else {
-      field_value(e.name, e.compute(r), bare, first);
+      field_value(e.name, e.compute(r), bare, false, first);
     }
   }
 
   template <class V>
-  void field_value(std::string_view name, const V& v, bool bare, bool& first) {
+  void field_value(std::string_view name, const V& v, bool bare, bool one_line, bool& first) {
     if constexpr (base::is_optional<V>::value) {
       if (bare) {
-        member(name, Bare<V>{v}, first);
+        const Bare<V> b{v};
+        if (one_line) {
+          member(name, OneLine<Bare<V>>{b}, first);
+        } else {
+          member(name, b, first);
+        }
         return;
       }
     }
-    member(name, v, first);
+    if (one_line) {
+      member(name, OneLine<V>{v}, first);
+    } else {
+      member(name, v, first);
+    }
   }
 
   std::string& out_;

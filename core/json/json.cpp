@@ -11,9 +11,10 @@ std::size_t skip_ws(std::string_view t, std::size_t i) {
 }
 
 // Offset just after the JSON value starting at t[i] (no whitespace there), or
-// npos when the text ends first or nesting goes deeper than kMaxDepth. Only
-// the value's extent is found here; its syntax is checked by the parser.
-std::size_t value_end(std::string_view t, std::size_t i) {
+// npos when the text ends first or nesting goes deeper than kMaxDepth (then
+// `too_deep` is set). Only the value's extent is found here; its syntax is
+// checked by the parser.
+std::size_t value_end(std::string_view t, std::size_t i, bool* too_deep = nullptr) {
   constexpr auto npos = std::string_view::npos;
   if (i >= t.size()) return npos;
   const char c = t[i];
@@ -41,7 +42,10 @@ std::size_t value_end(std::string_view t, std::size_t i) {
       } else if (d == '"') {
         in_string = true;
       } else if (d == '{' || d == '[') {
-        if (++depth > kMaxDepth) return npos;
+        if (++depth > kMaxDepth) {
+          if (too_deep) *too_deep = true;
+          return npos;
+        }
       } else if (d == '}' || d == ']') {
         if (--depth == 0) return i + 1;
       }
@@ -63,7 +67,46 @@ std::optional<Value> parse_exact(std::string_view slice) {
   return v;
 }
 
+// Keeps the parser's error text and builds nothing.
+struct ErrorOnly : nlohmann::json_sax<Value> {
+  std::string text;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    text = e.what();
+    // "[json.exception.parse_error.101] parse error at ...": the part after the tag.
+    if (const auto tag_end = text.find("] "); text.rfind("[json.exception.", 0) == 0 &&
+                                              tag_end != std::string::npos) {
+      text.erase(0, tag_end + 2);
+    }
+    return false;
+  }
+};
+
 }  // namespace
+
+std::string prefix_failure(std::string_view text, std::size_t pos) {
+  const std::size_t start = skip_ws(text, pos);
+  if (start >= text.size()) return "no JSON value";
+  bool too_deep = false;
+  const std::size_t end = value_end(text, start, &too_deep);
+  if (too_deep) return "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels";
+  if (end == std::string_view::npos) return "the text ends inside the JSON value";
+  ErrorOnly errors;
+  const std::string_view slice = text.substr(start, end - start);
+  if (Value::sax_parse(slice.begin(), slice.end(), &errors)) return "no JSON value";
+  return errors.text;
+}
 
 std::optional<Prefix> parse_prefix(std::string_view text, std::size_t pos) {
   const std::size_t start = skip_ws(text, pos);

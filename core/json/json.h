@@ -44,6 +44,12 @@ struct Prefix {
 };
 std::optional<Prefix> parse_prefix(std::string_view text, std::size_t pos = 0);
 
+// Why parse_prefix(text, pos) finds no value there: no value at all, the text
+// ending inside the value, nesting deeper than kMaxDepth, or the parser's own
+// account of the syntax error (an invalid literal such as NaN, a lone
+// surrogate escape ...). For error texts.
+std::string prefix_failure(std::string_view text, std::size_t pos = 0);
+
 // The compact text of a value (no whitespace, keys in byte order). Strings are
 // written with `"` `\` escaped, \b \f \n \r \t for those controls, \u00xx for
 // the other control characters, everything else (non-ASCII included) as is.

@@ -44,6 +44,8 @@
 //                    keys fails with "duplicate field `<own key>`"
 //   .absent_none()   object form: a missing key leaves the member at its
 //                    default (none) instead of "missing field"
+//   .required()      object form: the key must be present even though its
+//                    member is optional (null still gives none)
 //   .short_none()    array form: an array ending before this position leaves
 //                    the member at its default instead of "invalid length"
 //   .defaulted()     both of the above
@@ -207,6 +209,10 @@ class Field {
   }
   Field absent_none() && {
     absent_none_ = true;
+    return std::move(*this);
+  }
+  Field required() && {
+    absent_none_ = false;
     return std::move(*this);
   }
   Field short_none() && {

@@ -32,6 +32,7 @@
 #include "core/log/log.h"
 #include "core/base/thread_census.h"
 #include "core/base/debug_text.h"
+#include "core/base/duration_text.h"
 #include "core/base/lossy_utf8.h"
 
 namespace zelto::net {
@@ -206,19 +207,109 @@ Result<std::shared_ptr<ssl::context>> make_tls_context() {
   }
 }
 
-Result<void> tcp_connect(asio::io_context& ioc, tcp::socket& socket, const Endpoint& ep) {
+// ---- bounded steps ----------------------------------------------------------
+
+using Clock = std::chrono::steady_clock;
+
+// The time budget of one opening attempt, shared by its steps.
+struct Budget {
+  Clock::time_point deadline;
+  std::chrono::milliseconds limit;
+};
+
+Error open_timed_out(std::string step, const Budget& budget) {
+  return ws_error(fmt::format("Connection timed out: {} within {}", step,
+                              base::duration_text(budget.limit)));
+}
+
+// Runs an asynchronous step started on `ioc` until it has completed (`done`)
+// or the deadline passes. At the deadline `abort` closes what the step works
+// on, and the step's handler runs (cancelled) before this returns. True when
+// the step completed in time.
+template <class Abort>
+bool run_step(asio::io_context& ioc, const bool& done, const Budget& budget, Abort abort) {
+  ioc.restart();
+  while (!done && Clock::now() < budget.deadline) ioc.run_one_until(budget.deadline);
+  const bool in_time = done;
+  if (!in_time) {
+    abort();
+    ioc.restart();
+    ioc.run();
+  }
+  ioc.restart();  // out of work counts as stopped: the next step (or the I/O thread) runs it again
+  return in_time;
+}
+
+// Host name lookup with a deadline. A lookup runs on a thread of its own
+// (the system resolver cannot be cancelled); one that outlives its deadline
+// ends there by itself. Address literals are converted at once.
+Result<tcp::resolver::results_type> resolve(asio::io_context& ioc, const Endpoint& ep,
+                                            const Budget& budget) {
   error_code ec;
-  tcp::resolver resolver(ioc);
-  const auto results = resolver.resolve(ep.host, ep.port, ec);
-  if (ec) return unexpected(ws_error(fmt::format("{}: {}", ep.host, ec.message())));
-  asio::connect(socket, results, ec);
+  if (ep.host_is_ip) {
+    tcp::resolver resolver(ioc);
+    auto results = resolver.resolve(ep.host, ep.port, tcp::resolver::numeric_host, ec);
+    if (ec) return unexpected(ws_error(fmt::format("{}: {}", ep.host, ec.message())));
+    return results;
+  }
+  struct Lookup {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool done = false;
+    error_code ec;
+    tcp::resolver::results_type results;
+  };
+  auto lookup = std::make_shared<Lookup>();
+  try {
+    std::thread([lookup, host = ep.host, port = ep.port] {
+      asio::io_context own;
+      tcp::resolver resolver(own);
+      error_code e;
+      auto results = resolver.resolve(host, port, e);
+      {
+        std::lock_guard lock(lookup->mutex);
+        lookup->ec = e;
+        lookup->results = std::move(results);
+        lookup->done = true;
+      }
+      lookup->cv.notify_all();
+    }).detach();
+  } catch (const std::exception& e) {
+    return unexpected(ws_error(fmt::format("{}: {}", ep.host, e.what())));
+  }
+  std::unique_lock lock(lookup->mutex);
+  if (!lookup->cv.wait_until(lock, budget.deadline, [&] { return lookup->done; })) {
+    return unexpected(open_timed_out("no address for " + ep.host, budget));
+  }
+  if (lookup->ec) return unexpected(ws_error(fmt::format("{}: {}", ep.host, lookup->ec.message())));
+  return lookup->results;
+}
+
+Result<void> tcp_connect(asio::io_context& ioc, tcp::socket& socket, const Endpoint& ep,
+                         const Budget& budget) {
+  auto results = resolve(ioc, ep, budget);
+  if (!results) return unexpected(std::move(results).error());
+  bool done = false;
+  error_code ec;
+  asio::async_connect(socket, *results, [&](error_code e, const tcp::endpoint&) {
+    ec = e;
+    done = true;
+  });
+  if (!run_step(ioc, done, budget, [&] {
+        error_code ignored;
+        socket.close(ignored);
+      })) {
+    return unexpected(
+        open_timed_out(fmt::format("no TCP connection to {}:{}", ep.host, ep.port), budget));
+  }
   if (ec) return unexpected(ws_error(ec.message()));
   socket.set_option(tcp::no_delay(true), ec);  // requests are whole frames: send at once
   return {};
 }
 
 // Certificate chain and host name checks for one TLS connection.
-Result<void> tls_handshake(ssl::stream<tcp::socket>& stream, const Endpoint& ep) {
+Result<void> tls_handshake(asio::io_context& ioc, ssl::stream<tcp::socket>& stream,
+                           const Endpoint& ep, const Budget& budget) {
   SSL* ssl_handle = stream.native_handle();
   if (ep.host_is_ip) {
     X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl_handle), ep.host.c_str());
@@ -227,8 +318,19 @@ Result<void> tls_handshake(ssl::stream<tcp::socket>& stream, const Endpoint& ep)
     SSL_set_hostflags(ssl_handle, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
     SSL_set1_host(ssl_handle, ep.host.c_str());
   }
+  bool done = false;
   error_code ec;
-  stream.handshake(ssl::stream_base::client, ec);
+  stream.async_handshake(ssl::stream_base::client, [&](error_code e) {
+    ec = e;
+    done = true;
+  });
+  if (!run_step(ioc, done, budget, [&] {
+        error_code ignored;
+        stream.next_layer().close(ignored);
+      })) {
+    return unexpected(
+        open_timed_out(fmt::format("no TLS handshake with {}:{}", ep.host, ep.port), budget));
+  }
   if (!ec) return {};
   std::string text = "TLS error: " + ec.message();
   const long verify = SSL_get_verify_result(ssl_handle);
@@ -245,17 +347,27 @@ struct Attempt {
 };
 
 template <class Ws>
-Result<Attempt<Ws>> upgrade(asio::io_context& ioc, std::unique_ptr<Ws> ws, const Endpoint& ep) {
+Result<Attempt<Ws>> upgrade(asio::io_context& ioc, std::unique_ptr<Ws> ws, const Endpoint& ep,
+                            const Budget& budget) {
   // Messages read are bounded; each message goes out as one frame.
   ws->read_message_max(kMaxMessageBytes);
   ws->auto_fragment(false);
   websocket::response_type response;
-  // The asynchronous form, run to its end here: Beast 1.74's blocking form does
-  // not hand back the response of a declined upgrade, which a redirect needs.
+  // The asynchronous form: Beast 1.74's blocking form does not hand back the
+  // response of a declined upgrade, which a redirect needs.
+  bool done = false;
   error_code ec;
-  ws->async_handshake(response, ep.host_header, ep.target, [&ec](error_code e) { ec = e; });
-  ioc.run();
-  ioc.restart();
+  ws->async_handshake(response, ep.host_header, ep.target, [&](error_code e) {
+    ec = e;
+    done = true;
+  });
+  if (!run_step(ioc, done, budget, [&] {
+        error_code ignored;
+        beast::get_lowest_layer(*ws).close(ignored);
+      })) {
+    return unexpected(open_timed_out(
+        fmt::format("no WebSocket upgrade answer from {}:{}", ep.host, ep.port), budget));
+  }
   Attempt<Ws> out;
   if (!ec) {
     out.ws = std::move(ws);
@@ -273,19 +385,25 @@ Result<Attempt<Ws>> upgrade(asio::io_context& ioc, std::unique_ptr<Ws> ws, const
   return out;
 }
 
-Result<Attempt<PlainWs>> open_plain(asio::io_context& ioc, const Endpoint& ep) {
+Result<Attempt<PlainWs>> open_plain(asio::io_context& ioc, const Endpoint& ep,
+                                    const Budget& budget) {
   auto ws = std::make_unique<PlainWs>(ioc);
-  if (auto r = tcp_connect(ioc, ws->next_layer(), ep); !r) return unexpected(std::move(r).error());
-  return upgrade(ioc, std::move(ws), ep);
-}
-
-Result<Attempt<TlsWs>> open_tls(asio::io_context& ioc, ssl::context& tls, const Endpoint& ep) {
-  auto ws = std::make_unique<TlsWs>(ioc, tls);
-  if (auto r = tcp_connect(ioc, ws->next_layer().next_layer(), ep); !r) {
+  if (auto r = tcp_connect(ioc, ws->next_layer(), ep, budget); !r) {
     return unexpected(std::move(r).error());
   }
-  if (auto r = tls_handshake(ws->next_layer(), ep); !r) return unexpected(std::move(r).error());
-  return upgrade(ioc, std::move(ws), ep);
+  return upgrade(ioc, std::move(ws), ep, budget);
+}
+
+Result<Attempt<TlsWs>> open_tls(asio::io_context& ioc, ssl::context& tls, const Endpoint& ep,
+                                const Budget& budget) {
+  auto ws = std::make_unique<TlsWs>(ioc, tls);
+  if (auto r = tcp_connect(ioc, ws->next_layer().next_layer(), ep, budget); !r) {
+    return unexpected(std::move(r).error());
+  }
+  if (auto r = tls_handshake(ioc, ws->next_layer(), ep, budget); !r) {
+    return unexpected(std::move(r).error());
+  }
+  return upgrade(ioc, std::move(ws), ep, budget);
 }
 
 constexpr int kMaxRedirects = 254;
@@ -713,7 +831,7 @@ void WebSocketConnection::shutdown() { session_->shutdown(); }
 
 Result<std::shared_ptr<WebSocketConnection>> WebSocketConnection::connect(
     const std::string& url, std::optional<std::uint32_t> sdk_id, TransportSender sender,
-    HeartbeatTiming timing) {
+    HeartbeatTiming timing, std::chrono::milliseconds open_timeout) {
   auto ioc = std::make_shared<asio::io_context>(1);
   std::shared_ptr<ssl::context> tls;
   std::shared_ptr<Session> session;
@@ -721,6 +839,7 @@ Result<std::shared_ptr<WebSocketConnection>> WebSocketConnection::connect(
   for (int handshake = 1;; ++handshake) {
     auto ep = parse_endpoint(current);
     if (!ep) return unexpected(std::move(ep).error());
+    const Budget budget{Clock::now() + open_timeout, open_timeout};
     std::string location;
     std::string http_error;
     if (ep->tls) {
@@ -729,7 +848,7 @@ Result<std::shared_ptr<WebSocketConnection>> WebSocketConnection::connect(
         if (!ctx) return unexpected(std::move(ctx).error());
         tls = std::move(*ctx);
       }
-      auto attempt = open_tls(*ioc, *tls, *ep);
+      auto attempt = open_tls(*ioc, *tls, *ep, budget);
       if (!attempt) return unexpected(std::move(attempt).error());
       if (attempt->ws) {
         session = std::make_shared<LiveSession<TlsWs>>(ioc, tls, std::move(attempt->ws), sdk_id,
@@ -739,7 +858,7 @@ Result<std::shared_ptr<WebSocketConnection>> WebSocketConnection::connect(
         http_error = std::move(attempt->http_error);
       }
     } else {
-      auto attempt = open_plain(*ioc, *ep);
+      auto attempt = open_plain(*ioc, *ep, budget);
       if (!attempt) return unexpected(std::move(attempt).error());
       if (attempt->ws) {
         session = std::make_shared<LiveSession<PlainWs>>(ioc, nullptr, std::move(attempt->ws),

@@ -26,16 +26,22 @@ struct HeartbeatTiming {
   std::chrono::milliseconds close_wait{std::chrono::seconds(5)};
 };
 
+// How long one opening attempt (resolve, TCP, TLS, upgrade of one URL) may take.
+inline constexpr std::chrono::milliseconds kOpenTimeout{std::chrono::seconds(10)};
+
 class WebSocketConnection {
  public:
   // Opens the WebSocket at `url` ("ws://" or "wss://"), following up to 254
   // redirects, and starts its I/O. wss verifies the server's certificate chain
   // against the system store (OpenSSL's default paths, so SSL_CERT_FILE
-  // applies) and its host name. Blocks for the whole opening handshake. On
-  // failure nothing keeps running and nothing is sent on `sender`.
+  // applies) and its host name. Blocks for the whole opening handshake; each
+  // URL of the chain gets `open_timeout` for its resolve, TCP connection, TLS
+  // handshake and upgrade together, and an endpoint that goes silent fails
+  // with a "Connection timed out" error naming the step. On failure nothing
+  // keeps running and nothing is sent on `sender`.
   static base::Result<std::shared_ptr<WebSocketConnection>> connect(
       const std::string& url, std::optional<std::uint32_t> sdk_id, TransportSender sender,
-      HeartbeatTiming timing = {});
+      HeartbeatTiming timing = {}, std::chrono::milliseconds open_timeout = kOpenTimeout);
 
   // Sends `text` as one text frame; returns once the whole frame has been
   // handed to the socket, or with the failure. Safe from any thread.

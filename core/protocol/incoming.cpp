@@ -104,7 +104,19 @@ IncomingMessage decode_incoming_frame(std::string_view text) {
   }
 
   auto body = json::parse_prefix(text, header_value->end);
-  if (!body) return undecodable("missing or unreadable body");
+  if (!body) {
+    if (auto* reply = std::get_if<ResponseHeader>(&*headers)) {
+      // The header names the call: the call fails now instead of waiting.
+      IncomingMessage m;
+      m.kind = Kind::FailedReply;
+      m.call_id = reply->request_id;
+      m.error = base::SdkError(base::SdkError::Kind::ResponseParseError,
+                               "reply body: " + json::prefix_failure(text, header_value->end));
+      return m;
+    }
+    return undecodable("missing or unreadable body: " +
+                       json::prefix_failure(text, header_value->end));
+  }
 
   if (auto* reply = std::get_if<ResponseHeader>(&*headers)) {
     IncomingMessage m = with_body(Kind::MethodReply, std::move(body->value));

@@ -25,7 +25,9 @@ struct IncomingMessage {
     CalendarNotice,           // calendar
     OtherNotify,              // body
     Unrouted,                 // body
-    FailedReply,              // error (ResponseProtocalError carrying call_id), call_id
+    FailedReply,              // call_id, error: ResponseProtocalError (a "text/html" reply,
+                              // carrying call_id) or ResponseParseError (a body that does
+                              // not read, carrying why)
     Undecodable,              // reason: why the frame could not be classified
   };
 
@@ -41,10 +43,11 @@ struct IncomingMessage {
 std::string_view kind_name(IncomingMessage::Kind kind);
 
 // Classifies one text frame. Never fails and never throws: a frame that is not
-// JSON, whose header no header record reads, whose body is missing or not
+// JSON, whose header no header record reads, whose push body is missing or not
 // JSON, whose push topic has no ".", whose order report has no integer
 // `_oxtp`, or whose calendar body does not read, is Undecodable with a reason
-// (the caller logs it at Error and drops it).
+// (the caller logs it at Error and drops it). A reply header followed by no
+// readable body is a FailedReply, so its call ends with the reason.
 IncomingMessage decode_incoming_frame(std::string_view text);
 
 }  // namespace zelto::protocol

@@ -104,7 +104,12 @@ class Handler {
         dispatch(std::move(frame.call_id), session::Raw{std::move(frame.body)});
         return;
       case Kind::FailedReply: {
-        // A "text/html" reply fails its call; the waiting call gets the error.
+        // A "text/html" reply, or a reply whose body does not read, fails its
+        // call: the waiting call gets the error at once.
+        if (frame.error && frame.error->kind == base::SdkError::Kind::ResponseParseError) {
+          ZLOG_ERROR(kTarget, "Incoming reply for call {} could not be read ({}), the call fails: {}",
+                     frame.call_id, frame.error->err, json::frame_text_for_log(text));
+        }
         base::Error error = frame.error
                                 ? base::Error(*frame.error)
                                 : base::Error(base::SdkError(

@@ -23,6 +23,10 @@ struct StopRequest {};
 using ControlSender = base::Sender<StopRequest>;
 using ControlReceiver = base::Receiver<StopRequest>;
 inline constexpr std::size_t kControlCapacity = 100;
+// How long the thread waits for the next transport message: in effect without
+// limit (an idle connection is healthy; the heartbeat watches it), and apart
+// from the call timeout, which bounds the calls, not the connection.
+inline constexpr std::chrono::nanoseconds kTransportWaitLimit = std::chrono::seconds(100'000'000);
 
 struct IncomingContext {
   ControlReceiver control;

@@ -23,22 +23,23 @@ void send_event(session::SdkCore& core, EventKind event, const char* failure_tex
   if (!core.send_event(std::move(event))) ZLOG_ERROR(kAuthTarget, "{}", failure_text);
 }
 
-// The password-change notice of a first reply: an event and a line on
-// standard output.
-void report_password_notice(session::SdkCore& core, const wire::PersonalInfo& info) {
-  if (!info.auec) return;
-  std::string text = *info.auec + "\xEF\xBC\x8C" + info.auea.value_or("");  // "，"
-  send_event(core, EventKind::message(text), "ChangePass event send error");
-  text += '\n';
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
-
 base::Error login_error2(const base::Error& e) {
   return SdkError(SdkError::Kind::LoginError2, e.display());
 }
 
 }  // namespace
+
+void report_password_notice(session::SdkCore& core, const wire::PersonalInfo& info,
+                            std::string_view target) {
+  if (!info.auec) return;
+  std::string text = *info.auec + "\xEF\xBC\x8C" + info.auea.value_or("");  // "，"
+  if (!core.send_event(EventKind::message(text))) {
+    ZLOG_ERROR(target, "{}", "ChangePass event send error");
+  }
+  text += '\n';
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
 
 base::Expected<std::vector<Account>, SdkError> read_login_accounts(
     const AccountResponse& response) {
@@ -61,6 +62,7 @@ base::Result<std::vector<Account>> login(session::SdkCore& core, const std::stri
 
   // First request: the password. The connection is made under the
   // connector's lock; the call waits for its reply without it.
+  std::shared_ptr<Link> link;
   auto first = [&]() -> base::Result<json::Value> {
     {
       auto lock = core.lock_connector();
@@ -69,6 +71,7 @@ base::Result<std::vector<Account>> login(session::SdkCore& core, const std::stri
         auto connected = lock->connect();
         if (!connected) return base::unexpected(std::move(connected).error());
       }
+      link = lock->link();
     }
     auto reply = session::call(
         core, protocol::operations::call_login_authn,
@@ -79,7 +82,7 @@ base::Result<std::vector<Account>> login(session::SdkCore& core, const std::stri
   if (!first) return base::unexpected(std::move(first).error());
   auto first_reply = wire::read_account_response(std::move(*first));
   if (!first_reply) return base::unexpected(SdkError(SdkError::Kind::LoginError));
-  report_password_notice(core, first_reply->personal_info);
+  report_password_notice(core, first_reply->personal_info, kAuthTarget);
   ZLOG_INFO(log::targets::kClient, "this account require 2fa");
 
   const session::SigningIdentity& id = **identity;
@@ -117,7 +120,26 @@ base::Result<std::vector<Account>> login(session::SdkCore& core, const std::stri
   // The product lists: their failures never fail the login.
   (void)load_option_mapping(core);
   (void)load_future_mapping(core);
+  if (auto alive = confirm_login_connection(core, link); !alive) {
+    return base::unexpected(std::move(alive).error());
+  }
   return std::move(*accounts);
+}
+
+base::Result<void> confirm_login_connection(session::SdkCore& core,
+                                            const std::shared_ptr<Link>& link) {
+  bool current = false;
+  {
+    auto lock = core.lock_connector();
+    current = link != nullptr && lock->link() == link;
+    if (current && link->alive.load()) return {};
+  }
+  // Its end may reach the event listener only later: the session of this
+  // login is cleared here, unless a newer connection has taken over.
+  if (current) core.session_alive().store(false);
+  ZLOG_WARN(kAuthTarget, "the connection ended before the login finished");
+  return base::unexpected(
+      login_error2(base::Error(base::TransportError::ConnectionClosed)));
 }
 
 bool logout(session::SdkCore& core) {

@@ -14,7 +14,8 @@
 // the personal record and stops the connection; no request is sent.
 //
 // After a successful login the futures/options product tables are loaded
-// (see symbol_tables.h); their failures never fail the login.
+// (see symbol_tables.h); their failures never fail the login, but a login
+// whose connection ended before it returns fails (confirm_login_connection).
 //
 // Both run without the interpreter lock and without any SDK lock held by the
 // caller; the connector's lock is taken only around the connect, stop and
@@ -35,6 +36,19 @@ base::Result<std::vector<wire::Account>> login(session::SdkCore& core,
                                                const std::optional<std::string>& cert_pass);
 
 bool logout(session::SdkCore& core);
+
+// The password-change notice of an authentication reply, when it holds one
+// (auec, then "，", then auea): a free-message event ("201") and a line on
+// standard output. A failed event send is logged under `target`.
+void report_password_notice(session::SdkCore& core, const wire::PersonalInfo& info,
+                            std::string_view target);
+
+// The last step of a login on `link`, the connection its requests went over:
+// a login whose connection has ended (or been replaced) by now has no session
+// to offer, so it fails with LoginError2 and the ConnectionClosed text, and
+// clears the session flag it set (unless a newer connection is current).
+base::Result<void> confirm_login_connection(session::SdkCore& core,
+                                            const std::shared_ptr<Link>& link);
 
 // The accounts a login reply offers, in reply order (the login account
 // selection); EmptyTargetResponseError without a list, ResponseParseError for

@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "core/wire/futopt_filled.h"
+#include "core/wire/futopt_order_result.h"
 #include "core/wire/stock_filled.h"
 #include "core/wire/stock_order_result.h"
 
@@ -70,11 +72,18 @@ base::Result<SdkEvent> convert_push(PushKind kind, std::optional<std::string> te
       return SdkEvent::filled(std::move(text), std::move(*record));
     }
     case PushKind::FutOptOrder:
-    case PushKind::FutOptOrderChange:
-    case PushKind::FutOptFill:
-      // The futures/options record readers are called here once they exist;
-      // until then such a report is refused and dropped by the handler.
-      break;
+    case PushKind::FutOptOrderChange: {
+      auto record = read_record<wire::FutOptOrderResult>(std::move(body));
+      if (!record) return unexpected(std::move(record).error());
+      return kind == PushKind::FutOptOrder
+                 ? SdkEvent::futopt_order(std::move(text), std::move(*record))
+                 : SdkEvent::futopt_order_changed(std::move(text), std::move(*record));
+    }
+    case PushKind::FutOptFill: {
+      auto record = read_record<wire::FutOptFilledData>(std::move(body));
+      if (!record) return unexpected(std::move(record).error());
+      return SdkEvent::futopt_filled(std::move(text), std::move(*record));
+    }
   }
   return unexpected(base::Error::message(std::string("no record reader for a pushed ") +
                                    std::string(push_kind_name(kind)) + " report"));

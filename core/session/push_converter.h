@@ -8,9 +8,8 @@
 // Error and drops the report; the connection goes on).
 //
 // default_push_converter() is the converter the SDK core uses: convert_push,
-// which reads stock reports with OrderResult / FilledData::deserialize. The
-// futures/options readers plug in there too; until they exist such a report
-// fails with an error text that says so.
+// which reads stock reports with OrderResult / FilledData::deserialize and
+// futures/options reports with FutOptOrderResult / FutOptFilledData::deserialize.
 #include <functional>
 #include <optional>
 #include <string>

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/base/debug_text.h"
+#include "core/base/wait_interrupt.h"
 #include "core/log/log.h"
 #include "core/protocol/request_frame.h"
 #include "core/protocol/status.h"
@@ -86,10 +87,25 @@ void sign_for(const Operation& op, const IdentityRef& identity, nlohmann::json& 
   if (op.sign && identity) session::sign_request(identity, payload);
 }
 
+// A wait that ended without an answer: the call is abandoned (its late
+// reply, if any, is logged and dropped by the incoming-message thread).
+bool abandoned(const Result<session::Raw>& item, std::string_view call_id) {
+  if (item) return false;
+  if (item.error() == Error(TransportError::Timeout)) {
+    ZLOG_WARN(kTarget, "call {} got no reply in time: {}", call_id, item.error().display());
+    return true;
+  }
+  if (item.error() == Error(TransportError::Interrupted)) {
+    ZLOG_INFO(kTarget, "call {} stopped waiting: {}", call_id, item.error().display());
+    return true;
+  }
+  return false;
+}
+
 // The waiting form's wait: no lock of the SDK held.
 Result<nlohmann::json> wait_checked(Sent& sent, std::chrono::nanoseconds timeout) {
   auto item = session::wait_for_call_reply(session::WaitLimits{timeout}, sent.receiver);
-  if (!(!item && item.error() == Error(TransportError::Timeout))) {
+  if (!abandoned(item, sent.call_id)) {
     ZLOG_TRACE(kTarget, "received response for: {} {}", sent.call_id,
                base::debug_quoted(sent.debug_text));
   }
@@ -110,14 +126,21 @@ Result<PendingReply> send_method_call(session::WsConnector& connector, const Ope
   sign_for(operation, connector.signing_identity(), payload);
   auto sent = send_request(connector, operation, payload, false);
   if (!sent) return unexpected(std::move(sent).error());
-  return PendingReply{std::move(sent->receiver)};
+  return PendingReply{std::move(sent->receiver), connector.timeout(), std::move(sent->call_id)};
+}
+
+Result<nlohmann::json> await_reply(PendingReply& pending) {
+  return await_reply(pending, session::WaitLimits{pending.timeout});
 }
 
 Result<nlohmann::json> await_reply(PendingReply& pending, session::WaitLimits limits) {
-  return checked(session::await_pending_reply(limits, pending.receiver));
+  auto item = session::await_pending_reply(limits, pending.receiver);
+  (void)abandoned(item, pending.call_id);
+  return checked(std::move(item));
 }
 
 Result<nlohmann::json> call(SdkCore& core, const Operation& operation, nlohmann::json payload) {
+  if (base::interrupted()) return unexpected(Error(TransportError::Interrupted));
   sign_for(operation, core.signing_identity(), payload);
   std::chrono::nanoseconds timeout{};
   auto sent = [&] {
@@ -130,10 +153,16 @@ Result<nlohmann::json> call(SdkCore& core, const Operation& operation, nlohmann:
 }
 
 Result<PendingReply> send_call(SdkCore& core, const Operation& operation, nlohmann::json payload) {
+  if (base::interrupted()) return unexpected(Error(TransportError::Interrupted));
   sign_for(operation, core.signing_identity(), payload);
-  auto sent = send_request(*core.lock_connector(), operation, payload, false);
+  std::chrono::nanoseconds timeout{};
+  auto sent = [&] {
+    auto lock = core.lock_connector();
+    timeout = lock->timeout();
+    return send_request(*lock, operation, payload, false);
+  }();
   if (!sent) return unexpected(std::move(sent).error());
-  return PendingReply{std::move(sent->receiver)};
+  return PendingReply{std::move(sent->receiver), timeout, std::move(sent->call_id)};
 }
 
 }  // namespace zelto::session

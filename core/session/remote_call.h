@@ -13,6 +13,8 @@
 //   send_method_call  returns the PendingReply at once; the caller releases
 //                     the lock and then waits with await_reply.
 // Log lines show the frame with secrets masked.
+#include <chrono>
+#include <string>
 #include <string_view>
 
 #include "core/base/errors.h"
@@ -25,9 +27,12 @@ namespace zelto::session {
 
 using protocol::Operation;
 
-// The reply channel of a sent call; moved, never copied.
+// The reply channel of a sent call and how long await_reply waits for it
+// (the connector's call timeout); moved, never copied.
 struct PendingReply {
   session::ReplyReceiver receiver;
+  std::chrono::nanoseconds timeout = session::kCallTimeout;
+  std::string call_id;  // for log lines
 };
 
 // The waiting form. `payload` is the payload object its writer produced.
@@ -39,10 +44,10 @@ base::Result<PendingReply> send_method_call(session::WsConnector& connector,
                                             const Operation& operation, nlohmann::json payload);
 
 // Waits for a pending reply (no lock of the SDK held) and checks its status:
-// the reply, ConnectionClosed, Timeout or the status's ResponseError.
-base::Result<nlohmann::json> await_reply(PendingReply& pending,
-                                         session::WaitLimits limits = session::WaitLimits{
-                                             session::kCallTimeout});
+// the reply, ConnectionClosed, Timeout (after the pending reply's timeout, or
+// `limits`), Interrupted, or the status's ResponseError.
+base::Result<nlohmann::json> await_reply(PendingReply& pending);
+base::Result<nlohmann::json> await_reply(PendingReply& pending, session::WaitLimits limits);
 
 // The calls of the SDK operations, on the SDK core. Both sign the payload
 // (when the operation signs) before they take the connector's lock, hold it
@@ -50,6 +55,9 @@ base::Result<nlohmann::json> await_reply(PendingReply& pending,
 // waiting, so a slow reply delays no other call on the same core.
 //   call       waits for the reply and returns it after the status check;
 //   send_call  returns the pending reply for await_reply.
+// Every wait ends: with the reply, the connection's end, the connector's call
+// timeout, or the thread's interrupt check (core/base/wait_interrupt.h); a
+// thread already interrupted sends nothing more (Interrupted).
 base::Result<nlohmann::json> call(SdkCore& core, const Operation& operation,
                                   nlohmann::json payload);
 base::Result<PendingReply> send_call(SdkCore& core, const Operation& operation,

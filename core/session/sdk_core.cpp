@@ -125,7 +125,8 @@ base::Result<std::unique_ptr<SdkCore>> SdkCore::create(std::string version, std:
   std::unique_ptr<SdkCore> core(new SdkCore());
   ConnectorSettings settings;
   settings.url = std::move(*normalised);
-  settings.timeout = kCallTimeout;
+  settings.timeout = options.call_timeout;
+  settings.connect_timeout = options.connect_timeout;
   settings.sdk_events = sdk_events;
   settings.internal_events = internal_sender;
   settings.converter = std::move(options.converter);

@@ -49,6 +49,8 @@ struct SdkCoreOptions {
   net::HeartbeatTiming heartbeat{};
   std::chrono::milliseconds settle_pause = kSettlePause;
   std::chrono::milliseconds listener_pause{5};
+  std::chrono::nanoseconds call_timeout = kCallTimeout;
+  std::chrono::milliseconds connect_timeout = net::kOpenTimeout;
 };
 
 class SdkCore {

@@ -1,11 +1,13 @@
 #include "core/session/waiting_call_registry.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/log/log.h"
 #include "core/json/secret_mask.h"
 #include "core/protocol/request_frame.h"
 #include "core/base/debug_text.h"
+#include "core/base/wait_interrupt.h"
 
 namespace zelto::session {
 
@@ -102,15 +104,33 @@ bool WaitingCallRegistry::contains(const std::string& call_id) const {
 }
 
 Result<Raw> wait_for_call_reply(WaitLimits limits, ReplyReceiver& receiver) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const bool interruptible = base::interrupt_check_installed();
   std::optional<ReplyItem> item;
-  switch (receiver.recv_for(limits.time_limit, item)) {
-    case base::RecvStatus::Item: return std::move(*item);
-    case base::RecvStatus::Timeout: return base::unexpected(Error(TransportError::Timeout));
-    case base::RecvStatus::Disconnected: break;
+  for (;;) {
+    auto slice = limits.time_limit;
+    if (interruptible) {
+      if (base::interrupted() && receiver.try_recv(item) != base::RecvStatus::Item) {
+        return base::unexpected(Error(TransportError::Interrupted));
+      }
+      const auto left = limits.time_limit - (Clock::now() - start);
+      slice = std::clamp<std::chrono::nanoseconds>(left, std::chrono::nanoseconds::zero(),
+                                                   base::kInterruptSlice);
+    }
+    switch (item ? base::RecvStatus::Item : receiver.recv_for(slice, item)) {
+      case base::RecvStatus::Item: return std::move(*item);
+      case base::RecvStatus::Disconnected:
+        // Nobody can send a reply any more (the id was registered again, or the
+        // registry is gone): waiting on would only run into the limit.
+        return base::unexpected(Error(TransportError::ConnectionClosed));
+      case base::RecvStatus::Timeout: break;
+    }
+    if (!interruptible || Clock::now() - start >= limits.time_limit) {
+      return base::unexpected(Error(TransportError::Timeout));
+    }
+    if (base::interrupt_requested()) return base::unexpected(Error(TransportError::Interrupted));
   }
-  // Nobody can send a reply any more (the id was registered again, or the
-  // registry is gone): waiting on would only run into the limit.
-  return base::unexpected(Error(TransportError::ConnectionClosed));
 }
 
 Result<Raw> await_pending_reply(WaitLimits limits, ReplyReceiver& receiver) {

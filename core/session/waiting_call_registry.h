@@ -29,9 +29,10 @@ using ReplyReceiver = base::Receiver<ReplyItem>;
 struct WaitLimits {
   std::chrono::nanoseconds time_limit;
 };
-// The call timeout of the SDK, 100,000,000 s: how long a waiting remote call,
-// and the wait after a send-only order call, wait for the reply.
-inline constexpr std::chrono::nanoseconds kCallTimeout = std::chrono::seconds(100'000'000);
+// The call timeout of the SDK: how long a waiting remote call, and the wait
+// after a send-only call, wait for the reply before they fail with Timeout.
+// Finite, so a reply the server never sends cannot hold its caller forever.
+inline constexpr std::chrono::nanoseconds kCallTimeout = std::chrono::seconds(60);
 
 class WaitingCallRegistry {
  public:
@@ -68,7 +69,10 @@ class WaitingCallRegistry {
 
 // Blocks until the reply or an error arrives, the channel loses its sender
 // (ConnectionClosed at once), or the limit passes (Timeout). An item already
-// queued is returned without waiting, whatever the limit.
+// queued is returned without waiting, whatever the limit. When the thread has
+// an interrupt check (core/base/wait_interrupt.h), the wait also runs it every
+// slice and ends with Interrupted when it asks to; the receiving end is then
+// the caller's to drop, and a reply that comes later is logged and dropped.
 base::Result<Raw> wait_for_call_reply(WaitLimits limits, ReplyReceiver& receiver);
 // The same wait, for a pending reply of a send-only call.
 base::Result<Raw> await_pending_reply(WaitLimits limits, ReplyReceiver& receiver);

@@ -27,7 +27,8 @@ base::Result<void> WsConnector::connect() {
 
   auto ws = net::WebSocketConnection::connect(settings_.url, settings_.sdk_id,
                                                     std::move(transport_sender),
-                                                    settings_.heartbeat);
+                                                    settings_.heartbeat,
+                                                    settings_.connect_timeout);
   if (!ws) return unexpected(std::move(ws).error());
 
   auto link = std::make_shared<Link>(++links_made_, std::move(*ws));
@@ -70,7 +71,7 @@ base::Result<void> WsConnector::connect() {
   ZLOG_TRACE(kTarget, "Starting handle_incoming_messages");
   IncomingContext context{std::move(control_receiver), std::move(transport_receiver),
                           settings_.internal_events,   settings_.sdk_events,
-                          settings_.sdk_id,            settings_.timeout,
+                          settings_.sdk_id,            kTransportWaitLimit,
                           link,                        settings_.converter,
                           current_link_};
   try {

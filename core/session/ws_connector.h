@@ -30,7 +30,9 @@ inline constexpr std::chrono::milliseconds kSettlePause{500};
 struct ConnectorSettings {
   std::string url;  // normalised endpoint URL ("wss://host:port/path")
   std::optional<std::uint32_t> sdk_id;
-  std::chrono::nanoseconds timeout = kCallTimeout;
+  std::chrono::nanoseconds timeout = kCallTimeout;  // every reply wait of a call
+  // Each opening step (resolve, TCP, TLS, upgrade), per URL of a redirect chain.
+  std::chrono::milliseconds connect_timeout = net::kOpenTimeout;
   SdkEventSender sdk_events;
   InternalEventSender internal_events;
   PushConverter converter = default_push_converter();

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/fields.h"
 #include "core/wire/futopt_order.h"
 #include "core/wire/trading_enums.h"
 #include "core/wire/payload.h"
@@ -48,6 +49,18 @@ struct FutOptModifyPrice {
                                 std::optional<std::string> new_price,
                                 std::optional<wire::FutOptPriceType> new_price_type);
   bool operator==(const FutOptModifyPrice&) const = default;
+
+  // Every attribute writable; the symbol is the attribute `stock_no`.
+  static constexpr auto fields = base::field_list(
+      "FutOptModifyPrice", base::rw("txse", &FutOptModifyPrice::txse, "委託單號"),
+      base::rw("order_no", &FutOptModifyPrice::order_no, "委託書號"),
+      base::rw("date", &FutOptModifyPrice::date, "日期"),
+      base::rw("asty", &FutOptModifyPrice::asty, "資產類別"),
+      base::rw("market_type", &FutOptModifyPrice::market_type, ""),
+      base::rw("price_type", &FutOptModifyPrice::price_type, ""),
+      base::rw("stock_no", &FutOptModifyPrice::symbol, "商品代碼"),
+      base::rw("new_price", &FutOptModifyPrice::new_price, "異動後有效價格"),
+      base::rw("new_price_type", &FutOptModifyPrice::new_price_type, "價格別異動"));
 };
 
 struct FutOptModifyLot {
@@ -63,6 +76,16 @@ struct FutOptModifyLot {
                               wire::FutOptMarketType market_type, std::string symbol,
                               std::int64_t new_quantity);
   bool operator==(const FutOptModifyLot&) const = default;
+
+  // Every attribute writable.
+  static constexpr auto fields = base::field_list(
+      "FutOptModifyLot", base::rw("txse", &FutOptModifyLot::txse, "委託單號"),
+      base::rw("order_no", &FutOptModifyLot::order_no, "委託書號"),
+      base::rw("date", &FutOptModifyLot::date, "日期"),
+      base::rw("asty", &FutOptModifyLot::asty, "資產類別"),
+      base::rw("market_type", &FutOptModifyLot::market_type, ""),
+      base::rw("symbol", &FutOptModifyLot::symbol, "商品代碼"),
+      base::rw("new_quantity", &FutOptModifyLot::new_quantity, "異動後有效總量"));
 };
 
 // What a batch cancel takes of each order result.

@@ -87,4 +87,13 @@ std::vector<Account> select_dma_accounts(const std::vector<AccountInner>& accoun
   return out;
 }
 
+base::Expected<std::string, base::SdkError> login_ip_address(const PersonalInfo& info) {
+  const std::size_t at = info.lmor ? info.lmor->rfind("//") : std::string::npos;
+  if (at == std::string::npos) {
+    return base::unexpected(base::SdkError(base::SdkError::Kind::LoginError2,
+                                           "您的登入IP不符，請聯絡營業員"));
+  }
+  return info.lmor->substr(at + 2);
+}
+
 }  // namespace zelto::wire

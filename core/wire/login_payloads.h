@@ -67,4 +67,9 @@ std::vector<wire::Account> select_dma_accounts(
 // Whether an account passes the tests both logins make (the first three).
 bool is_trade_account(const wire::AccountInner& account);
 
+// The login IP text: the part of the personal record's lmor after its last
+// "//". LoginError2 "您的登入IP不符，請聯絡營業員" when lmor is absent or holds
+// no "//".
+base::Expected<std::string, base::SdkError> login_ip_address(const wire::PersonalInfo& info);
+
 }  // namespace zelto::wire

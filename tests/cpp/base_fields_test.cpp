@@ -100,5 +100,28 @@ TEST(FieldListForm, PicksReorderAndLeaveOut) {
   EXPECT_EQ(pretty(Quiet{7}), "Quiet");
 }
 
+// A nested record kept on its field's line inside the pretty form.
+struct Bracket {
+  std::optional<Leg> leg;
+  std::optional<Leg> other;
+  Leg plain;
+  static constexpr auto fields =
+      field_list("Bracket", ro("leg", &Bracket::leg).in_one_line(),
+                 ro("other", &Bracket::other).in_one_line(), ro("plain", &Bracket::plain).in_one_line())
+          .bare_optionals();
+};
+
+TEST(FieldListForm, OneLineEntriesStayOnTheirLine) {
+  const Bracket b{Leg{"TXF", 5}, std::nullopt, Leg{"MXF", std::nullopt}};
+  EXPECT_EQ(pretty(b),
+            "Bracket {\n"
+            "    leg: Leg { symbol: \"TXF\", lot: Some(5) },\n"
+            "    other: None,\n"
+            "    plain: Leg { symbol: \"MXF\", lot: None },\n"
+            "}");
+  EXPECT_EQ(printed(b),
+            R"(Bracket { leg: Leg { symbol: "TXF", lot: Some(5) }, other: None, plain: Leg { symbol: "MXF", lot: None } })");
+}
+
 }  // namespace
 }  // namespace zelto::base::test

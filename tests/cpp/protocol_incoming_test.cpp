@@ -204,9 +204,11 @@ TEST(DecodeIncomingFrame, Kinds) {
       {"not json", K::Undecodable},
       {"{\"_requestID\":", K::Undecodable},
       {frame(R"({"_intf":5})", "{}"), K::Undecodable},
-      {std::string(kReply), K::Undecodable},
-      {frame(kReply, "{\"a\":"), K::Undecodable},
-      {frame(kReply, "nope"), K::Undecodable},
+      {std::string(kReply), K::FailedReply},
+      {frame(kReply, "{\"a\":"), K::FailedReply},
+      {frame(kReply, "nope"), K::FailedReply},
+      {frame(kPush, "{\"a\":"), K::Undecodable},
+      {std::string(kFill), K::Undecodable},
       {frame(R"({"_c":"c","_t":"NODOT","U":"u"})", "{}"), K::Undecodable},
       {frame(kPush, R"({"domn":1})"), K::Undecodable},
       {frame(kPush, R"({"_oxtp":0.0})"), K::Undecodable},
@@ -249,6 +251,32 @@ TEST(DecodeIncomingFrame, HtmlReplyFailsItsCallWithoutReadingTheBody) {
     ASSERT_TRUE(m.error.has_value());
     EXPECT_EQ(m.error->kind, SK::ResponseProtocalError);
     EXPECT_EQ(m.error->err, "abc-9");
+  }
+}
+
+// A reply header followed by no readable body names its call: the call fails
+// with the parse error and why, instead of the frame being dropped.
+TEST(DecodeIncomingFrame, UnreadableReplyBodyFailsItsCallWithTheReason) {
+  struct Case {
+    std::string body;
+    std::string reason;
+  } cases[] = {
+      {"", "no JSON value"},
+      {R"({"TAStatus":{"code":0)", "the text ends inside the JSON value"},
+      {std::string(129, '[') + std::string(129, ']'), "JSON nested deeper than 128 levels"},
+      // the parser's own account, without its exception tag
+      {R"({"a":NaN})", "parse error at line 1, column 6: syntax error while parsing value - invalid literal"},
+      {R"(["\ud800"])", "invalid string: surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF"},
+  };
+  for (const auto& c : cases) {
+    auto m = decode_incoming_frame(frame(kReply, c.body));
+    ASSERT_EQ(m.kind, K::FailedReply) << c.body;
+    EXPECT_EQ(m.call_id, "42");
+    ASSERT_TRUE(m.error.has_value());
+    EXPECT_EQ(m.error->kind, SK::ResponseParseError);
+    EXPECT_EQ(m.error->err.rfind("reply body: ", 0), 0u) << m.error->err;
+    EXPECT_NE(m.error->err.find(c.reason), std::string::npos) << m.error->err;
+    EXPECT_EQ(m.error->err.find("[json.exception"), std::string::npos) << m.error->err;
   }
 }
 

@@ -158,11 +158,12 @@ TEST(WaitingCallRegistry, WaitLimits) {
   // A zero limit still returns an item that is already there.
   ASSERT_TRUE(registry.dispatch_response("1", reply("1")));
   EXPECT_TRUE(wait_for_call_reply(WaitLimits{0ns}, rx));
-  // The callers' own limit of 100,000,000 s is accepted as it is.
+  // A limit too long to add to the clock is accepted as it is.
   auto again = registry.register_call("2");
   ASSERT_TRUE(registry.dispatch_response("2", reply("2")));
-  EXPECT_TRUE(wait_for_call_reply(WaitLimits{kCallTimeout}, again));
-  EXPECT_EQ(kCallTimeout, std::chrono::seconds(100'000'000));
+  EXPECT_TRUE(wait_for_call_reply(WaitLimits{std::chrono::seconds(100'000'000)}, again));
+  // The SDK's call timeout is finite: a withheld reply fails its call.
+  EXPECT_EQ(kCallTimeout, std::chrono::seconds(60));
 }
 
 TEST(WaitingCallRegistryLog, LinesOfRegisterUnknownReplyAndCancel) {

@@ -20,16 +20,69 @@ def _own_working_directory(tmp_path, monkeypatch):
     monkeypatch.chdir(tmp_path)
 
 
-def run_python(code, *, cwd, env=None, timeout=60, python=sys.executable):
-    """Runs code in a fresh interpreter that imports the built module."""
-    import subprocess
-
+def _python_env(env):
     full_env = dict(os.environ)
     full_env["PYTHONPATH"] = os.pathsep.join([str(MODULE_DIR), str(ROOT / "tools")])
     if env:
         full_env.update(env)
-    return subprocess.run([python, "-c", code], cwd=cwd, env=full_env, capture_output=True,
-                          text=True, timeout=timeout)
+    return full_env
+
+
+def run_python(code, *, cwd, env=None, timeout=60, python=sys.executable):
+    """Runs code in a fresh interpreter that imports the built module."""
+    import subprocess
+
+    return subprocess.run([python, "-c", code], cwd=cwd, env=_python_env(env),
+                          capture_output=True, text=True, timeout=timeout)
+
+
+# ---- slow cases started with the session --------------------------------------------
+# A test marked `started_with_session(code)` waits out real time in a child interpreter
+# (as run_python's) that runs `code` from the start of the session, in a folder of its
+# own. The test runs last and gets the child (a subprocess.Popen, text pipes) as the
+# fixture `session_child`, so the rest of the suite runs while the child waits.
+
+_session_children = {}  # test node id -> (Popen, TemporaryDirectory)
+
+
+def pytest_configure(config):
+    config.addinivalue_line(
+        "markers", "started_with_session(code): run code in a child interpreter from the "
+        "session's start; the test runs last and reads it through `session_child`")
+    config.addinivalue_line("markers", "slow: waits one of the SDK's own long bounds (about a minute)")
+
+
+@pytest.hookimpl(trylast=True)  # after -k / -m have deselected
+def pytest_collection_modifyitems(session, config, items):
+    import subprocess
+    import tempfile
+
+    started = [item for item in items if item.get_closest_marker("started_with_session")]
+    if not started:
+        return
+    items[:] = [item for item in items if item not in started] + started
+    for item in started:
+        code = item.get_closest_marker("started_with_session").args[0]
+        folder = tempfile.TemporaryDirectory(prefix="zelto_session_child_")
+        child = subprocess.Popen([sys.executable, "-c", code], cwd=folder.name,
+                                 env=_python_env(None), stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, text=True)
+        _session_children[item.nodeid] = (child, folder)
+
+
+def pytest_sessionfinish(session, exitstatus):
+    for child, folder in _session_children.values():
+        if child.poll() is None:
+            child.kill()
+        child.communicate()
+        folder.cleanup()
+    _session_children.clear()
+
+
+@pytest.fixture
+def session_child(request):
+    """The child of this test's `started_with_session` marker."""
+    return _session_children[request.node.nodeid][0]
 
 
 def wait_for(pred, timeout=5.0):
@@ -52,3 +105,5 @@ def sdk(fake_broker):
     yield s
     del s
     gc.collect()
+
+

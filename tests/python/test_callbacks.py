@@ -102,19 +102,47 @@ def test_server_end_gives_disconnect(sdk, fake_broker, cert_fixtures, end):
     assert events.quiet()
 
 
-def test_withheld_pongs_give_two_pong_missed_then_disconnect(make_broker, monkeypatch):
-    # One slow case (about a minute): the heartbeat's own 5 s + 25 s cycle. The
-    # ping sent as the connection opens is never counted as missed, so the
-    # misses come about 35 s and 65 s after construction.
-    broker = make_broker()
-    monkeypatch.setenv("SSL_CERT_FILE", str(broker.ca_path))
+# The heartbeat's own 5 s + 25 s cycle, twice: about 65 s in a child started with the
+# session (see conftest), so the rest of the suite runs meanwhile. The ping sent as the
+# connection opens is never counted as missed, so the misses come about 35 s and 65 s
+# after construction. The child prints each event with its seconds since construction.
+WITHHELD_PONGS = textwrap.dedent("""
+    import json, queue, time
+    import os
+    from fake_broker import FakeBroker
+    import _zelto_kiv as z
+
+    broker = FakeBroker().start()
     broker.withhold_pongs()
+    os.environ["SSL_CERT_FILE"] = str(broker.ca_path)
+    events = queue.Queue()
+    constructed = time.monotonic()
     sdk = z.CoreSDK(broker.url)
-    events = Events()
-    sdk.set_on_event(events)
-    assert events.next_after_construction(45) == ("301", "pong missed")
-    assert events.next(40) == ("301", "pong missed")
-    assert events.next(10) == ("300", "disconnect")
+    sdk.set_on_event(lambda code, text: events.put((code, text, time.monotonic())))
+    seen = []
+    while not seen or seen[-1][0] != "300":
+        try:
+            code, text, at = events.get(timeout=max(0.0, constructed + 100 - time.monotonic()))
+        except queue.Empty:
+            break
+        seen.append((code, text, round(at - constructed, 1)))
+    print(json.dumps(seen), flush=True)
+    broker.stop()
+""")
+
+
+@pytest.mark.started_with_session(WITHHELD_PONGS)
+def test_withheld_pongs_give_two_pong_missed_then_disconnect(session_child):
+    import json
+    out, err = session_child.communicate(timeout=150)
+    assert session_child.returncode == 0, err
+    seen = [tuple(e) for e in json.loads(out)]
+    if seen[:1] and seen[0][:2] == ("100", "connected"):
+        seen.pop(0)
+    assert [e[:2] for e in seen] == [("301", "pong missed"), ("301", "pong missed"),
+                                     ("300", "disconnect")], seen
+    (_, _, first), (_, _, second), (_, _, end) = seen
+    assert 30 <= first <= 45 and 25 <= second - first <= 40 and end - second <= 10, seen
 
 
 def test_a_raising_callable_prints_nothing_and_the_next_event_arrives(sdk, cert_fixtures,
@@ -367,13 +395,14 @@ def test_order_reports_reach_on_order_with_their_text(session, fake_broker, extr
 def test_each_kind_goes_to_its_own_callable_in_order(session, fake_broker):
     fake_broker.push_order(dict(ORDER, _oxtp=15, txse="00002"), account="9801234")
     fake_broker.push_fill(FILL, account="9801234")
-    # Futures/options reports are not handed to Python yet: logged and dropped.
-    fake_broker.push_order(dict(ORDER, domn=2, txse="00003"), account="8801234")
+    fake_broker.push_order(dict(ORDER, domn=2, lino=1, txse="00003"), account="8801234")
     fake_broker.push_order(dict(ORDER, txse="00004"), account="9801234")
-    got = [session.next() for _ in range(3)]
+    got = [session.next() for _ in range(4)]
     assert [(n, a) for n, a, _ in got] == [("set_on_order_changed", None),
-                                          ("set_on_filled", None), ("set_on_order", None)]
-    assert got[0][2].seq_no == "00002" and got[2][2].seq_no == "00004"
+                                          ("set_on_filled", None),
+                                          ("set_on_futopt_order", None), ("set_on_order", None)]
+    assert got[0][2].seq_no == "00002" and got[3][2].seq_no == "00004"
+    assert type(got[2][2]).__name__ == "FutOptOrderResult" and got[2][2].seq_no == "00003"
     assert type(got[1][2]).__name__ == "FilledData" and got[1][2].filled_qty == 1000
     assert session.q.empty()
 

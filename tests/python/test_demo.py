@@ -23,15 +23,20 @@ def test_demo_logs_in_orders_and_shows_reports(fake_broker, cert_fixtures, tmp_p
     result = run_demo(fake_broker, cert_fixtures["legacy"], tmp_path)
     assert result.returncode == 0, result.stderr
     for line in ("logged in", "order placed", "order report", "fill report", "today's orders: 1",
-                 "today's fills: 1", "demo finished"):
+                 "today's fills: 1", "futures order placed", "futures order report",
+                 "demo finished"):
         assert line in result.stdout
     trading = [f.oprn for f in fake_broker.frames() if f.oprn != "GetNFOMacomExt"]
-    assert trading == ["AthMFAAUTHN", "AthMFAAUTHN", "SetXBFTXOrd", "GetXBFTXOrd", "GetXBFTXFIL"]
-    assert fake_broker.frames("SetXBFTXOrd")[0].signature.ok
+    assert trading == ["AthMFAAUTHN", "AthMFAAUTHN", "SetXBFTXOrd", "GetXBFTXOrd", "GetXBFTXFIL",
+                       "SetXBFTXOrd"]
+    stock_order, futures_order = fake_broker.frames("SetXBFTXOrd")
+    assert stock_order.signature.ok and futures_order.signature.ok
+    assert (futures_order.payload["domn"], futures_order.payload["symb"]) == ("2", "FITX")
 
 
 @pytest.mark.parametrize("failure", ["login refused", "no fill report", "wrong cert password",
-                                     "order refused", "query refused"])
+                                     "order refused", "query refused",
+                                     "futures order refused"])
 def test_demo_fails_loudly(fake_broker, cert_fixtures, tmp_path, failure, monkeypatch):
     env = {}
     if failure == "login refused":
@@ -41,6 +46,10 @@ def test_demo_fails_loudly(fake_broker, cert_fixtures, tmp_path, failure, monkey
         monkeypatch.setenv("ZELTO_DEMO_REPLY_TIMEOUT", "0.5")
     elif failure == "order refused":
         fake_broker.script("SetXBFTXOrd", Reply(body=frames.failed_body("SetXBFTXOrd", "no")))
+    elif failure == "futures order refused":
+        fake_broker.script("SetXBFTXOrd", lambda frame, broker: Reply(
+            body=frames.failed_body("SetXBFTXOrd", "no")) if frame.payload.get("domn") == "2"
+            else None)
     elif failure == "query refused":
         fake_broker.script("GetXBFTXOrd", Reply(body=frames.failed_body("GetXBFTXOrd", "no")))
     else:

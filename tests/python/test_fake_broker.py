@@ -13,7 +13,7 @@ import websockets
 from cryptography.hazmat.primitives.asymmetric import ec, rsa
 
 from conftest import ROOT
-from fake_broker import Reply, fixtures, frames, signature
+from fake_broker import Reply, fixtures, frames, scenarios, signature
 
 HEADER = '{"_intf":"ICPXBF","_oprn":"GetXBFTXOrd","_requestID":"%s"}'
 
@@ -443,6 +443,12 @@ def test_cli_contract(tmp_path):
         assert os.path.isabs(start["ca"]) and os.path.exists(start["ca"])
         assert set(start["certs"]) == set(fixtures.DESCRIPTIONS)
         assert all(os.path.exists(p) for p in start["certs"].values())
+        # --help describes every start-line member, certificate file and scenario.
+        shown = subprocess.run([sys.executable, "-m", "fake_broker", "--help"], text=True,
+                               capture_output=True, check=True,
+                               env=dict(os.environ, PYTHONPATH=str(ROOT / "tools"))).stdout
+        described = {line.split()[0] for line in shown.splitlines() if line.startswith("  ")}
+        assert set(start) | set(start["certs"]) | set(scenarios.SCENARIOS) <= described
         assert cli(cmd="reply", oprn="Q", body={"n": 1}) == {"ok": True}
         assert cli(cmd="reply", oprn="Q", raw="x", once=True) == {"ok": True}
         assert "error" in cli(cmd="reply", oprn="Q")

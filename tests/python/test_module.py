@@ -31,6 +31,8 @@ BUILT = {"Order", "FutOptOrder", "VarnuRealtime", "TimeInForce", "OrderType", "P
          "ConditionPriceType", "ConditionStatus", "Direction", "HistoryStatus", "FutOptOrderType",
          "FutOptPriceType", "FutOptMarketType", "FutOptConditionMarketType",
          "FutOptConditionPriceType", "FutOptConditionOrderType"}
+BUILT |= {"Condition", "ConditionOrder", "FutOptConditionOrder", "ConditionDayTrade", "TPSLOrder",
+          "TPSLWrapper", "FutOptTPSLOrder", "FutOptTPSLWrapper"}
 
 
 def test_all_lists_registered_classes_then_version():

@@ -1,10 +1,72 @@
-"""The broker as a subprocess for C++ tests and the demo.
+"""The broker as a subprocess for C++ tests and the demo: `python3 -m fake_broker
+--help` prints what it does, its start line, the logins it accepts and its commands
+(the texts below)."""
+import argparse
+import base64
+import json
+import signal
+import sys
+import textwrap
+import threading
 
-Start line: {"port", "plain_port", "ca", "url", "plain_url"} plus, when the scenario
-makes certificate files, "certs" ({name: path}), "personal_id" and "cert_password".
-Commands (one JSON object a line; each answered with one JSON object a line, errors as
+from . import fixtures, scenarios
+from .server import DEFAULT_PATH, FakeBroker, Reply, frames_json
+
+DESCRIPTION = f"""\
+A local trading server for the tests and the demo: a TLS WebSocket on 127.0.0.1 (path
+{DEFAULT_PATH}, server certificate for localhost and 127.0.0.1 from a CA made for this
+run) and the same server without TLS on a second port. It prints one start line on
+standard output, then answers commands read on standard input until "quit", the end of
+standard input or SIGTERM. It contacts no other address."""
+
+# What each scenario answers; a scenario missing here is shown by its docstring.
+SCENARIO_HELP = {
+    "default": "Logins succeed (see logins below) with one stock and one futures/options "
+               "account. Every new stock order is accepted, and so is each price or quantity "
+               "change or cancellation of an order it knows; a new order is pushed as an order report and filled at once by a "
+               "fill report; order-result and fill queries list what was done so far; the "
+               "futures/options product lists name a few products (scenarios.py has every "
+               "operation it answers). Makes the certificate files of the start line's "
+               "\"certs\". Any other request gets a passing reply without a body.",
+    "bare": "No scenario: every request gets a passing reply without a body, so a login "
+            "fails (\"Login Error\"); no certificate files are made. For scripting every "
+            "answer with the \"reply\" command.",
+}
+
+START_LINE_HELP = """\
+start line (one JSON object; its members in this order):
+  port           the TLS listener's port on 127.0.0.1
+  plain_port     the plain (no TLS) listener's port
+  ca             path of the CA certificate (PEM) that issued the server certificate:
+                 point SSL_CERT_FILE at it so the client trusts the server
+  url            wss://localhost:<port>{path}: the CoreSDK url
+  plain_url      ws://localhost:<plain_port>{path}
+  certs          default scenario only: {{name: path}} of PKCS#12 files made for
+                 personal_id:
+{certs}
+  personal_id    default scenario only: the personal id the files are made for ({personal_id})
+  cert_password  default scenario only: the password of every file in certs
+                 (the personal id)"""
+
+LOGIN_HELP = """\
+logins (default scenario):
+  The first login request passes for any personal id and any password. The second,
+  signed request passes when it is signed with the key of a certificate in certs for
+  the personal id it names: "legacy", "modern" and "ca_chain" log in; the client itself
+  refuses the others (no key, EC key, expired, id outside the CN, not PKCS#12), which
+  is what they are for. Every signed request (orders) whose signature does not verify
+  against those certificates is refused with "signature check failed: ...".
+
+
+example (from the repository root; Debian's python3 has the packages it needs):
+  PYTHONPATH=tools /usr/bin/python3 -m fake_broker --workdir /tmp/fake-broker
+  scripts/demo runs examples/demo.py against it this way (see scripts/demo)."""
+
+COMMANDS_HELP = """\
+commands (one JSON object a line; each answered with one JSON object a line, errors as
 {"error": text}):
   {"cmd": "frames" [, "oprn": X] [, "count": n, "timeout": s]}  -> {"frames": [...]}
+      (the requests received; with count, waits until that many arrived)
   {"cmd": "clear_frames"}                                       -> {"ok": true}
   {"cmd": "push", "text": "..."}                                -> {"sent": n}
   {"cmd": "push", "binary": "<base64>"}                         -> {"sent": n} (binary frame)
@@ -18,17 +80,27 @@ Commands (one JSON object a line; each answered with one JSON object a line, err
   {"cmd": "unscript", "oprn": X}                                -> {"ok": true}
   {"cmd": "redirect", "path": "/p", "to": "wss://..." [, "status": 302]} -> {"ok": true}
   {"cmd": "connections"}                                        -> {"count": n, "pings": n}
-  {"cmd": "quit"}                                               -> {"ok": true}, then exits
-EOF of stdin or SIGTERM ends it too."""
-import argparse
-import base64
-import json
-import signal
-import sys
-import threading
+  {"cmd": "silent" [, "tls": true]}                             -> {"port": n}
+      (a listener that accepts, with tls completes the TLS handshake, then never answers)
+  {"cmd": "quit"}                                               -> {"ok": true}, then exits"""
 
-from . import fixtures, scenarios
-from .server import FakeBroker, Reply, frames_json
+
+def _scenario_help():
+    lines = ["scenarios (--scenario; what answers the requests no \"reply\" command scripts):"]
+    for name in sorted(scenarios.SCENARIOS):
+        text = SCENARIO_HELP.get(name) or (scenarios.SCENARIOS[name].__doc__ or "").strip()
+        lines.append(textwrap.fill(" ".join((text or "(no description)").split()), width=88,
+                                   initial_indent=f"  {name:<9}", subsequent_indent=" " * 11))
+    return "\n".join(lines)
+
+
+def _epilog():
+    width = max(len(name) for name in fixtures.DESCRIPTIONS)
+    certs = "\n".join(f"                   {name:<{width}}  {text}"
+                      for name, text in fixtures.DESCRIPTIONS.items())
+    start = START_LINE_HELP.format(path=DEFAULT_PATH, certs=certs,
+                                   personal_id=fixtures.DEFAULT_PERSONAL_ID)
+    return "\n\n".join([_scenario_help(), start, LOGIN_HELP, COMMANDS_HELP])
 
 
 def _answer(broker, cmd):
@@ -74,6 +146,8 @@ def _answer(broker, cmd):
         return {"ok": True}
     if kind == "connections":
         return {"count": broker.connection_count(), "pings": broker.pings}
+    if kind == "silent":
+        return {"port": broker.silent_port(bool(cmd.get("tls", False)))}
     raise ValueError(f"unknown command {kind!r}")
 
 
@@ -83,9 +157,15 @@ def _write(obj):
 
 
 def main(argv):
-    parser = argparse.ArgumentParser(prog="python3 -m fake_broker")
-    parser.add_argument("--scenario", default="default", choices=sorted(scenarios.SCENARIOS))
-    parser.add_argument("--workdir", default=None)
+    parser = argparse.ArgumentParser(prog="python3 -m fake_broker", description=DESCRIPTION,
+                                     epilog=_epilog(),
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--scenario", default="default", choices=sorted(scenarios.SCENARIOS),
+                        help="what answers the requests (default: default; see "
+                             "scenarios below)")
+    parser.add_argument("--workdir", default=None, metavar="DIR",
+                        help="where the CA, the server certificate and the certificate "
+                             "files go (default: a temporary folder, removed at exit)")
     args = parser.parse_args(argv)
 
     stop = threading.Event()

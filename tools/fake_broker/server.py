@@ -110,6 +110,7 @@ class FakeBroker:
         self._loop = None
         self._thread = None
         self._servers = []
+        self._silent = set()  # transports of the silent listeners
         self.port = self.plain_port = None
 
     # ---- life cycle -------------------------------------------------------------------
@@ -153,12 +154,26 @@ class FakeBroker:
         self.port = tls.sockets[0].getsockname()[1]
         self.plain_port = plain.sockets[0].getsockname()[1]
 
+    def silent_port(self, tls=False):
+        """A further listener on 127.0.0.1 that accepts connections (and, with tls,
+        completes the TLS handshake with the broker's certificate) and then never sends
+        a byte: an endpoint gone silent. Returns its port; it lives until stop()."""
+        async def listen():
+            server = await self._loop.create_server(
+                lambda: _SilentProtocol(self._silent), host="127.0.0.1", port=0,
+                ssl=self._server_context if tls else None)
+            self._servers.append(server)
+            return server.sockets[0].getsockname()[1]
+        return self._run(listen())
+
     def stop(self):
         if self._loop is None:
             return
         async def shutdown():
             for s in self._servers:
                 s.close()
+            for transport in list(self._silent):
+                transport.abort()
             for ws in list(self._connections.values()):
                 ws.transport.abort()
             for s in self._servers:
@@ -418,6 +433,19 @@ class FakeBroker:
                 await ws.send(push)
         except websockets.ConnectionClosed:
             pass
+
+
+class _SilentProtocol(asyncio.Protocol):
+    """Takes a connection and never answers; what it receives is dropped."""
+    def __init__(self, transports):
+        self.transports = transports  # the broker's, so stop() can end them
+
+    def connection_made(self, transport):
+        self.transport = transport
+        self.transports.add(transport)
+
+    def connection_lost(self, exc):
+        self.transports.discard(self.transport)
 
 
 _server_certs = weakref.WeakKeyDictionary()

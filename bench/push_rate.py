@@ -1,0 +1,125 @@
+#!/usr/bin/python3
+"""Pushed order reports into a Python callback: rate, latency and memory.
+
+Against the bench responder, in this process: `CoreSDK`, login, a `set_on_order`
+callback; then the responder is told (a "push N RATE" line on its standard input)
+to push order reports, each stamped with the CLOCK_MONOTONIC time it was written
+(its "clor", the record's `user_def`). Three runs:
+
+1. burst: N reports as fast as the connection takes them; events per second from
+   the command to the last callback, and that every report arrived, in order;
+2. paced: 10,000 reports at 10,000/s; push-to-callback latency p50 and p99;
+3. memory: resident set size before and after 1,000,000 reports (--skip-memory
+   leaves it out).
+
+Usage: bench/push_rate.py [--build-dir DIR] [-n N] [--skip-memory]
+"""
+
+import argparse
+import json
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from order_roundtrip import ROOT, make_identity, start_responder  # noqa: E402
+
+
+def rss_kib():
+    for line in open("/proc/self/status"):
+        if line.startswith("VmRSS:"):
+            return int(line.split()[1])
+    return 0
+
+
+class Receiver:
+    """Counts reports and keeps their latencies; wakes a waiter at a target count."""
+
+    def __init__(self):
+        self.count = 0
+        self.latencies = []
+        self.keep = False
+        self.last = None
+        self.target = 0
+        self.done = threading.Event()
+
+    def __call__(self, code, record):
+        now = time.monotonic_ns()
+        self.count += 1
+        if self.keep:
+            self.latencies.append((now - int(record.user_def)) / 1000)
+        if self.count >= self.target:
+            self.last = now
+            self.done.set()
+
+    def expect(self, count):
+        self.count, self.latencies, self.target = 0, [], count
+        self.done.clear()
+
+
+def run(responder, receiver, count, rate, timeout):
+    receiver.expect(count)
+    start = time.monotonic_ns()
+    responder.stdin.write(f"push {count} {rate}\n")
+    responder.stdin.flush()
+    if not receiver.done.wait(timeout):
+        raise SystemExit(f"push_rate: {receiver.count} of {count} reports arrived")
+    return (receiver.last - start) / 1e9
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--build-dir", default=str(ROOT / "build-bench"))
+    ap.add_argument("-n", type=int, default=200000)
+    ap.add_argument("--skip-memory", action="store_true")
+    args = ap.parse_args()
+    build_dir = pathlib.Path(args.build_dir).resolve()
+    sys.path.insert(0, str(build_dir))
+    proc, info = start_responder(build_dir)
+    results = {}
+    try:
+        with tempfile.TemporaryDirectory() as tmp:
+            p12 = make_identity(tmp)
+            os.environ["SSL_CERT_FILE"] = info["ca"]
+            os.chdir(tmp)  # the SDK's log folder goes there
+            import _zelto_kiv as z
+            sdk = z.CoreSDK(info["url"])
+            login = sdk.login("A123456789", "bench-password", p12, "bench")
+            if not login.is_success:
+                raise SystemExit(f"push_rate: login failed: {login.message}")
+            receiver = Receiver()
+            sdk.set_on_order(receiver)
+            run(proc, receiver, 1000, 0, 60)  # warm-up
+
+            seconds = run(proc, receiver, args.n, 0, 600)
+            results["burst_events"] = args.n
+            results["burst_events_per_s"] = args.n / seconds
+
+            receiver.keep = True
+            run(proc, receiver, 10000, 10000, 120)
+            receiver.keep = False
+            lat = sorted(receiver.latencies)
+            results["paced_rate"] = 10000
+            results["paced_p50_us"] = lat[len(lat) // 2]
+            results["paced_p99_us"] = lat[min(len(lat) - 1, int(len(lat) * 0.99))]
+
+            if not args.skip_memory:
+                before = rss_kib()
+                run(proc, receiver, 1_000_000, 0, 1800)
+                time.sleep(1)
+                results["rss_before_1m_kib"] = before
+                results["rss_after_1m_kib"] = rss_kib()
+            sdk.logout()
+    finally:
+        proc.stdin.close()
+        proc.wait(timeout=10)
+    print(json.dumps(results))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

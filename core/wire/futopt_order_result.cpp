@@ -1,0 +1,251 @@
+#include "core/wire/futopt_order_result.h"
+
+#include <utility>
+
+#include "core/log/log.h"
+#include "core/wire/field_readers.h"
+#include "core/wire/reply.h"
+
+namespace zelto::wire {
+
+using base::SdkError;
+using json::field;
+
+const json::RecordReader<FutOptOrderDetailHidden>& FutOptOrderDetailHidden::reader() {
+  using H = FutOptOrderDetailHidden;
+  static const json::RecordReader<H> r("FutOptOrderDetailHidden", {
+      field("tttp", &H::tttp),
+      field("tttm", &H::tttm),
+      field("ttov", &H::ttov),
+      field("ttva", &H::ttva),
+      field("ttor", &H::ttor),
+      field("ttra", &H::ttra),
+      field("ttck", &H::ttck),
+      field("ttst", &H::ttst),
+      field("ttec", &H::ttec),
+  });
+  return r;
+}
+
+const json::RecordReader<FutOptDetailWrapper>& FutOptDetailWrapper::reader() {
+  static const json::RecordReader<FutOptDetailWrapper> r(
+      "Wrapper", {field("XBFTXSTTS", &FutOptDetailWrapper::XBFTXSTTS)});
+  return r;
+}
+
+namespace {
+// The history under the order's XBFTXSTTS: a Wrapper whose list it takes.
+json::ReadResult<std::optional<std::vector<FutOptOrderDetailHidden>>> read_history(
+    json::Value& v) {
+  auto w = FutOptDetailWrapper::reader().read(std::move(v));
+  if (!w) return json::fail(std::move(w).error());
+  return std::move(w->XBFTXSTTS);
+}
+}  // namespace
+
+const json::RecordReader<FutOptOrderResultHidden>& FutOptOrderResultHidden::reader() {
+  using H = FutOptOrderResultHidden;
+  // Fields marked short_none may be missing at the end of the array form.
+  static const json::RecordReader<H> r("FutOptOrderResultHidden", {
+      field("_oxtp", &H::_oxtp),
+      field("domn", &H::domn),
+      field("date", &H::date),
+      field("lino", &H::lino),
+      field("sess", &H::sess),
+      field("txse", &H::txse),
+      field("comp", &H::comp, read_number_text),
+      field("sett", &H::sett),
+      field("comm", &H::comm),
+      field("asty", &H::asty),
+      field("mark", &H::mark),
+      field("symb", &H::symb),
+      field("txun", &H::txun),
+      field("curr", &H::curr),
+      field("exdt", &H::exdt, read_option_number_text).defaulted(),
+      field("stpr", &H::stpr, read_option_tenths).defaulted(),
+      field("capu", &H::capu, read_option_call_put).defaulted(),
+      field("losh", &H::losh, read_option_bs_action).defaulted(),
+      field("sesy", &H::sesy),
+      field("seed", &H::seed, read_option_number_text).defaulted(),
+      field("sesp", &H::sesp, read_option_tenths).defaulted(),
+      field("secp", &H::secp, read_option_call_put).defaulted(),
+      field("sels", &H::sels, read_option_bs_action).defaulted(),
+      field("txpt", &H::txpt, read_option_price_type_code).defaulted(),
+      field("txpr", &H::txpr),
+      field("txvp", &H::txvp),
+      field("txsh", &H::txsh),
+      field("txvs", &H::txvs),
+      field("txcn", &H::txcn, read_option_time_in_force).defaulted(),
+      field("txtr", &H::txtr, read_option_futopt_order_type).defaulted(),
+      field("txst", &H::txst),
+      field("ttst", &H::ttst),
+      field("txex", &H::txex),
+      field("txem", &H::txem),
+      field("txtm", &H::txtm),
+      field("ttov", &H::ttov),
+      field("ttor", &H::ttor),
+      field("ttpt", &H::ttpt, read_option_price_type_code).defaulted(),
+      field("clor", &H::clor),
+      field("tttm", &H::tttm),
+      field("ttec", &H::ttec),
+      field("txec", &H::txec),
+      field("ttck", &H::ttck),
+      field("XBFTXSTTS", &H::XBFTXSTTS, read_history).defaulted().lenient(),
+  });
+  return r;
+}
+
+namespace {
+
+void log_market_type(bool unsupported, std::int32_t domn, std::int32_t lino, std::int32_t sess) {
+  ZLOG_INFO(kFutOptOrderResultLogTarget, "{} domn={}, lino={}, sess={}",
+            unsupported ? "unsupported MarketType." : "undefined FutOptMarketType.", domn, lino,
+            sess);
+}
+
+bool is_stabilisation_code(const std::optional<std::string>& ttck) {
+  return ttck && *ttck == "9090";
+}
+
+// A total over its lot; a lot of 0 gives no price (never inf/NaN).
+std::optional<double> per_lot(std::optional<double> total, std::optional<std::int64_t> lot) {
+  if (!total) return std::nullopt;
+  const double divisor = lot ? static_cast<double>(*lot) : 1.0;
+  if (divisor == 0.0) return std::nullopt;
+  return *total / divisor;
+}
+
+}  // namespace
+
+FutOptMarketType futopt_market_type_of(std::int32_t domn, std::optional<std::int32_t> lino_opt,
+                                       std::optional<std::int32_t> sess_opt) {
+  const std::int32_t lino = lino_opt.value_or(0);
+  const std::int32_t sess = sess_opt.value_or(0);
+  if (sess == 50 || sess == 60 || sess == 61 || sess == 62 || (domn == 2 && (lino == 11 || lino == 12))) {
+    log_market_type(true, domn, lino, sess);
+    return FutOptMarketType::UnSupported;
+  }
+  if (domn == 2) {
+    switch (lino) {
+      case 1: return FutOptMarketType::Future;
+      case 2: return FutOptMarketType::Option;
+      case 31: return FutOptMarketType::FutureNight;
+      case 32: return FutOptMarketType::OptionNight;
+      default: break;
+    }
+  }
+  log_market_type(false, domn, lino, sess);
+  return FutOptMarketType::UnDefined;
+}
+
+FutOptOrderDetail FutOptOrderDetail::from_hidden(const FutOptOrderDetailHidden& h) {
+  FutOptOrderDetail d;
+  d.function_type = h.tttp;
+  d.modified_time = h.tttm;
+  d.before_lot = h.ttov;
+  d.after_lot = h.ttva;
+  d.status = h.ttst;
+  d.err_msg = h.ttec;
+  if (h.tttp == 50) {
+    d.before_price = per_lot(h.ttor, h.ttov);
+    d.after_price = per_lot(h.ttra, h.ttva);
+    d.filled_money = h.ttra;
+  } else {
+    d.before_price = h.ttor;
+    d.after_price = h.ttra;
+  }
+  if (is_stabilisation_code(h.ttck)) d.error_message = std::string(kPriceStabilisationText);
+  return d;
+}
+
+FutOptOrderResult FutOptOrderResult::from_hidden(FutOptOrderResultHidden h) {
+  FutOptOrderResult r;
+  r.function_type = h._oxtp;
+  r.date = std::move(h.date);
+  r.seq_no = std::move(h.txse);
+  r.branch_no = std::move(h.comp);
+  r.account = std::move(h.sett);
+  r.order_no = std::move(h.comm);
+  r.asset_type = h.asty;
+  r.market = std::move(h.mark);
+  r.market_type = futopt_market_type_of(h.domn, h.lino, h.sess);
+  r.symbol = std::move(h.symb);
+  r.unit = h.txun;
+  r.currency = std::move(h.curr);
+  r.expiry_date = std::move(h.exdt);
+  r.strike_price = h.stpr;
+  r.call_put = h.capu;
+  r.buy_sell = h.losh;
+  r.symbol_leg2 = std::move(h.sesy);
+  r.expiry_date_leg2 = std::move(h.seed);
+  r.strike_price_leg2 = h.sesp;
+  r.call_put_leg2 = h.secp;
+  r.buy_sell_leg2 = h.sels;
+  r.price_type = h.txpt;
+  r.price = h.txpr;
+  r.after_price = h.txvp;
+  r.lot = h.txsh;
+  r.after_lot = h.txvs;
+  r.time_in_force = h.txcn;
+  r.order_type = h.txtr;
+  if (h.ttst) {
+    r.status = *h.ttst % 10 == 4 ? 4 : *h.ttst;
+  } else {
+    r.status = h.txst;
+  }
+  r.is_pre_order = h.txst == 0;
+  r.after_price_type = h.ttpt;
+  r.filled_lot = h.txex;
+  r.filled_money = h.txem;
+  r.before_lot = h.ttov;
+  r.before_price = h.ttor;
+  r.user_def = std::move(h.clor);
+  if (h.tttm) {
+    r.last_time = std::move(*h.tttm);
+  } else if (h.txtm) {
+    r.last_time = std::move(*h.txtm);
+  }
+  if (h.XBFTXSTTS) {
+    std::vector<FutOptOrderDetail> details;
+    details.reserve(h.XBFTXSTTS->size());
+    for (const auto& entry : *h.XBFTXSTTS) details.push_back(FutOptOrderDetail::from_hidden(entry));
+    r.details = std::move(details);
+  }
+  if (is_stabilisation_code(h.ttck)) {
+    r.error_message = std::string(kPriceStabilisationText);
+  } else {
+    r.error_message = h.txec ? std::move(h.txec) : std::move(h.ttec);
+  }
+  return r;
+}
+
+json::ReadResult<FutOptOrderResult> FutOptOrderResult::deserialize(json::Value&& v) {
+  auto h = FutOptOrderResultHidden::reader().read(std::move(v));
+  if (!h) return json::fail(std::move(h).error());
+  return from_hidden(std::move(*h));
+}
+
+json::ReadResult<FutOptOrderResult> FutOptOrderResult::deserialize(const json::Value& v) {
+  json::Value copy = v;
+  return deserialize(std::move(copy));
+}
+
+base::Expected<FutOptOrderResult, SdkError> read_futopt_order_result(json::Value reply) {
+  auto body = reply.find("XBFTXORD");  // end() for a reply that is not an object
+  if (body == reply.end()) {
+    return base::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
+  }
+  auto r = FutOptOrderResult::deserialize(std::move(*body));
+  if (!r) return base::unexpected(SdkError(SdkError::Kind::ResponseParseError, r.error().text));
+  return std::move(*r);
+}
+
+base::Expected<std::vector<FutOptOrderResult>, SdkError> read_futopt_order_results(
+    const json::Value& reply) {
+  const json::Value* body = find_pointer(reply, "/XBFTXORDS/XBFTXORDS");
+  if (!body) return base::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
+  return collect_reply_records<FutOptOrderResultHidden, FutOptOrderResult>(
+      *body, SdkError::Kind::ResponseParseError, {}, &FutOptOrderResult::from_hidden);
+}
+
+}  // namespace zelto::wire

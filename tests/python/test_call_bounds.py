@@ -1,0 +1,138 @@
+"""No call, construction or login waits forever, end to end against the fake broker: the
+call timeout, replies whose body does not read, a silent endpoint, Ctrl-C on a blocked
+call, and a login whose connection ends before it returns."""
+import gc
+import signal
+import subprocess
+import sys
+import textwrap
+import time
+
+import pytest
+
+import _zelto_kiv as z
+from conftest import MODULE_DIR, ROOT, wait_for
+from fake_broker import Reply, frames
+
+PASSWORD = "Bounds-pw-3107"
+ORDER = "SetXBFTXOrd"
+PRODUCTS = "GetNFOMacomExt"
+CLOSED = "Unable to make method calls because underlying connection is closed"
+TIMEOUT = "The event waited for never came"
+
+
+def order(symbol="2330"):
+    return z.Order(z.BSAction.Buy, symbol, 1000, z.MarketType.Common, z.PriceType.Limit,
+                   z.TimeInForce.ROD, z.OrderType.Stock, price="580")
+
+
+@pytest.fixture
+def logged_in(fake_broker, cert_fixtures):
+    fx = cert_fixtures["legacy"]
+    sdk = z.CoreSDK(fake_broker.url)
+    result = sdk.login(fx.personal_id, PASSWORD, str(fx.path), fx.password)
+    assert result.is_success, result.message
+    account = next(a for a in result.data if a.account_type == "stock")
+    yield sdk, account
+    del sdk
+    gc.collect()
+
+
+@pytest.mark.slow
+def test_a_withheld_reply_fails_its_call_at_the_call_timeout(logged_in, fake_broker):
+    # The SDK's own bound: about a minute.
+    sdk, account = logged_in
+    fake_broker.script(ORDER, Reply(none=True), once=True)
+    start = time.monotonic()
+    result = sdk.stock.place_order(account, order())
+    waited = time.monotonic() - start
+    assert (result.is_success, result.message) == (False, TIMEOUT)
+    assert 59.5 <= waited < 70
+    placed = sdk.stock.place_order(account, order("2881"))
+    assert placed.is_success and placed.data.stock_no == "2881"
+
+
+def test_a_reply_whose_body_does_not_read_fails_its_order_at_once(logged_in, fake_broker):
+    sdk, account = logged_in
+    header = frames.reply_header("${requestID}", ORDER)
+    for body in ['{"XBFTXORD":{"ordn":NaN}}', '{"TAStatus":{"code":0', "[" * 5000 + "]" * 5000]:
+        fake_broker.script(ORDER, Reply(raw=frames.compact(header) + body), once=True)
+        start = time.monotonic()
+        result = sdk.stock.place_order(account, order())
+        assert time.monotonic() - start < 5
+        assert not result.is_success
+        assert result.message.startswith("回傳格式解析失敗, 原因 reply body: "), result.message
+        assert sdk.stock.place_order(account, order()).is_success
+
+
+def test_construction_against_a_silent_tls_endpoint_fails_at_the_connect_bound(fake_broker):
+    # The endpoint completes TLS and never answers the upgrade: ten seconds.
+    port = fake_broker.silent_port(tls=True)
+    start = time.monotonic()
+    with pytest.raises(ValueError) as e:
+        z.CoreSDK(f"wss://localhost:{port}/TASP/XCPXWS")
+    waited = time.monotonic() - start
+    assert str(e.value) == (f"Connection timed out: no WebSocket upgrade answer from "
+                            f"localhost:{port} within 10s")
+    assert 9.5 <= waited < 15
+
+
+def test_ctrl_c_ends_a_blocked_order_on_the_main_thread(fake_broker, cert_fixtures, tmp_path):
+    # The first order's reply comes 3 s late, while the second order (sent after the
+    # interrupt) still waits for its own: the late one is dropped, the second gets its own.
+    fx = cert_fixtures["legacy"]
+    fake_broker.script(ORDER, Reply(delay=3.0), once=True)
+    fake_broker.script(ORDER, Reply(delay=3.5), once=True)
+    code = textwrap.dedent(f"""
+        import time
+        import _zelto_kiv as z
+        sdk = z.CoreSDK({fake_broker.url!r})
+        r = sdk.login({fx.personal_id!r}, {PASSWORD!r}, {str(fx.path)!r}, {fx.password!r})
+        assert r.is_success, r.message
+        account = next(a for a in r.data if a.account_type == "stock")
+        def order(symbol):
+            return z.Order(z.BSAction.Buy, symbol, 1000, z.MarketType.Common,
+                           z.PriceType.Limit, z.TimeInForce.ROD, z.OrderType.Stock, price="580")
+        print("waiting", flush=True)
+        start = time.monotonic()
+        try:
+            sdk.stock.place_order(account, order("2330"))
+            print("not interrupted", flush=True)
+        except KeyboardInterrupt:
+            print("interrupted", round(time.monotonic() - start, 1) < 2.5, flush=True)
+        r = sdk.stock.place_order(account, order("2881"))
+        print("next", r.is_success, r.data.stock_no if r.is_success else r.message, flush=True)
+        """)
+    env = {"PYTHONPATH": f"{MODULE_DIR}:{ROOT / 'tools'}", "SSL_CERT_FILE": str(fake_broker.ca_path),
+           "PATH": "/usr/bin:/bin"}
+    child = subprocess.Popen([sys.executable, "-c", code], cwd=tmp_path, env=env,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        assert child.stdout.readline() == "waiting\n"
+        fake_broker.wait_frames(1, ORDER, timeout=10)
+        time.sleep(0.5)
+        child.send_signal(signal.SIGINT)
+        out, err = child.communicate(timeout=30)
+    finally:
+        child.kill()
+    assert child.returncode == 0, err
+    assert out.splitlines() == ["interrupted True", "next True 2881"]
+    assert [f.payload["symb"] for f in fake_broker.frames(ORDER)] == ["2330", "2881"]
+
+
+def test_a_login_whose_connection_ends_while_the_product_lists_load_fails(
+        fake_broker, cert_fixtures):
+    fx = cert_fixtures["legacy"]
+    sdk = z.CoreSDK(fake_broker.url)
+    codes = []
+    sdk.set_on_event(lambda code, text: codes.append(code))
+    fake_broker.script(PRODUCTS, Reply(close=True), once=True)
+    result = sdk.login(fx.personal_id, PASSWORD, str(fx.path), fx.password)
+    assert (result.is_success, result.message) == (False, "Login Error, " + CLOSED)
+    assert wait_for(lambda: "300" in codes)
+    assert codes[-2:] == ["200", "300"]
+    # A new login connects again and stands.
+    again = sdk.login(fx.personal_id, PASSWORD, str(fx.path), fx.password)
+    assert again.is_success, again.message
+    account = next(a for a in again.data if a.account_type == "stock")
+    assert sdk.stock.place_order(account, order()).is_success
