@@ -121,7 +121,9 @@ TEST(LogDateTime, LocalDateFollowsTheOffset) {
 
 // ---- the installed outputs -------------------------------------------------------
 
+// Both readers first wait until the records logged so far are written.
 std::vector<std::string> lines_of(const fs::path& file) {
+  log::flush();
   std::vector<std::string> lines;
   std::ifstream in(file, std::ios::binary);
   std::string line;
@@ -130,6 +132,7 @@ std::vector<std::string> lines_of(const fs::path& file) {
 }
 
 std::string content_of(const fs::path& file) {
+  log::flush();
   std::ifstream in(file, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
@@ -393,6 +396,7 @@ TEST_F(LogFiles, UnopenableFileLosesTheRecordReportsItAndRetries) {
   set_now(local(2024, 5, 2, 8, 0, 0, 0, 28800));
   ::testing::internal::CaptureStderr();
   ZLOG_INFO("client", "lost");
+  log::flush();  // the failure is reported by the writer
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("client.log.20240502"), std::string::npos) << err;
   EXPECT_EQ(program_lines("20240502").size(), 1u);  // the other output is unaffected
@@ -417,6 +421,7 @@ TEST_F(LogFiles, NothingReachesStandardOutput) {
   set_now(local(2024, 5, 2, 8, 0, 0, 0, 28800));
   ::testing::internal::CaptureStderr();
   ZLOG_INFO("notify", "fails to open");
+  log::flush();
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
