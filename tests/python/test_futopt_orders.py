@@ -20,7 +20,9 @@ PASSWORD = "Futopt-pw-2207"
 ORDER = "SetXBFTXOrd"
 QUERY = "GetXBFTXOrd"
 FILLS = "GetXBFTXFIL"
-YEAR = datetime.date.today().year  # the local year the order symbols are read against
+# The year at UTC+8, which the order symbols are read against (on 31 December
+# after 16:00 UTC it is already the next year there).
+YEAR = (datetime.datetime.now(datetime.timezone.utc) + datetime.timedelta(hours=8)).year
 Y = str(YEAR % 10)
 NOT_MODIFIABLE = "此單無法進行刪改，請使用委託查詢此單狀態"
 
