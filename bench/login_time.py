@@ -6,7 +6,8 @@ after connecting) and `login` with the bench identity; medians in milliseconds.
 
 Floor, in the same run: loading the PKCS#12 file (OpenSSL's d2i_PKCS12 and
 PKCS12_parse through ctypes, the legacy and default providers loaded), the login's two RSA-2048 SHA-1 signatures of the personal id, one TLS connect with the
-WebSocket upgrade (a plain ssl socket and one HTTP request), and the login's six
+WebSocket upgrade (a plain ssl socket, its context with the CA file, and one
+HTTP request), and the login's six
 round trips (two login requests and four symbol lists), each at the floor
 program's median round trip less its signature.
 
@@ -62,9 +63,10 @@ print(json.dumps({"construction_ms": statistics.median(build),
 
 
 def connect_ms(info):
-    """One TLS connect to the responder and its WebSocket upgrade."""
-    context = ssl.create_default_context(cafile=info["ca"])
+    """One TLS connect to the responder and its WebSocket upgrade (with loading the
+    trusted certificates, as the SDK's connect does)."""
     t0 = time.perf_counter()
+    context = ssl.create_default_context(cafile=info["ca"])
     with socket.create_connection(("127.0.0.1", info["port"])) as raw:
         with context.wrap_socket(raw, server_hostname="127.0.0.1") as tls:
             key = base64.b64encode(os.urandom(16)).decode()

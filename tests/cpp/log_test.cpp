@@ -450,6 +450,36 @@ TEST_F(LogFiles, ConcurrentRecordsStayWholeLines) {
   EXPECT_EQ(prog.size(), std::size_t{kThreads * kPerThread});
 }
 
+// More records than the writer's queue holds, from several threads at once: the
+// producers wait for room, nothing is dropped, and each thread's lines keep
+// their order.
+TEST_F(LogFiles, AFullQueueLosesNothingAndKeepsEachThreadsOrder) {
+  install();
+  constexpr int kThreads = 4;
+  constexpr int kPerThread = 40'000;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t] {
+      for (int i = 0; i < kPerThread; ++i) ZLOG_INFO("notify", "{} {}", t, i);
+    });
+  }
+  for (auto& th : threads) th.join();
+  const std::string prefix = "[2024-05-01 09:30:15.123456700 +08:00 INFO] ";
+  std::vector<int> next(kThreads, 0);
+  std::size_t count = 0;
+  for (const auto& line : lines_of(notify())) {
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    std::istringstream fields(line.substr(prefix.size()));
+    int t = -1, i = -1;
+    fields >> t >> i;
+    ASSERT_TRUE(t >= 0 && t < kThreads) << line;
+    ASSERT_EQ(i, next[t]) << line;
+    ++next[t];
+    ++count;
+  }
+  EXPECT_EQ(count, std::size_t{kThreads * kPerThread});
+}
+
 // The real entry point: "./log" in the current directory, today's local date.
 TEST_F(LogFiles, SetupLoggingWritesUnderTheCurrentDirectory) {
   const fs::path cwd = fs::current_path();
