@@ -143,6 +143,8 @@ void deliver(Worker& w) {
   if (!result) PyErr_Clear();
 }
 
+constexpr int kEventsPerLockHold = 64;
+
 void run(std::shared_ptr<Worker> w) {
   pthread_setname_np(pthread_self(), "zelto_callback");
   on_callback_thread = true;
@@ -154,9 +156,16 @@ void run(std::shared_ptr<Worker> w) {
       closed = !w->stop.load();
       break;
     }
+    // Events already queued are delivered under the same hold of the
+    // interpreter lock (a few at most, so other threads still get their turn).
     PyEval_RestoreThread(ts);
     deliver(*w);
     w->source->reset();
+    for (int more = 1; more < kEventsPerLockHold && !w->stop.load() && w->source->try_receive();
+         ++more) {
+      deliver(*w);
+      w->source->reset();
+    }
     ts = PyEval_SaveThread();
   }
   // A closed channel ends the loop: every sender is gone, so no event can come.

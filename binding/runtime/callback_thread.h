@@ -68,6 +68,9 @@ class EventSource {
   // Interpreter lock not held. Waits for the next event; false once the
   // channel is closed (every sender gone) or interrupted.
   virtual bool receive() = 0;
+  // Interpreter lock held or not. Takes the next event if one is already
+  // queued; never waits.
+  virtual bool try_receive() { return false; }
   // The slot of the received event.
   virtual std::size_t slot() const = 0;
   // Interpreter lock held. The two positional arguments for the received event
@@ -91,6 +94,9 @@ class ChannelEventSource final : public EventSource {
   bool receive() override {
     current_ = rx_.recv();
     return current_.has_value();
+  }
+  bool try_receive() override {
+    return rx_.try_recv(current_) == base::RecvStatus::Item;
   }
   std::size_t slot() const override { return current_ ? current_->slot() : 0; }
   bool arguments(py::Ref& first, py::Ref& second) override {

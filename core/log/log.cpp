@@ -5,17 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
-
-#include <spdlog/details/log_msg.h>
-#include <spdlog/logger.h>
-#include <spdlog/sinks/base_sink.h>
 
 #include "core/log/setup.h"
 #include "core/base/base64.h"
@@ -55,35 +55,38 @@ void report(std::string_view text) noexcept {
   }
 }
 
-spdlog::level::level_enum to_spdlog(Level level) {
+std::string_view level_name(Level level) {
   switch (level) {
-    case Level::Error: return spdlog::level::err;
-    case Level::Warn: return spdlog::level::warn;
-    case Level::Info: return spdlog::level::info;
-    case Level::Debug: return spdlog::level::debug;
-    case Level::Trace: return spdlog::level::trace;
+    case Level::Error: return "ERROR";
+    case Level::Warn: return "WARN";
+    case Level::Info: return "INFO";
+    case Level::Debug: return "DEBUG";
+    case Level::Trace: return "TRACE";
   }
-  return spdlog::level::trace;
+  return "TRACE";
 }
 
-std::string_view spdlog_level_name(spdlog::level::level_enum level) {
-  switch (level) {
-    case spdlog::level::err:
-    case spdlog::level::critical: return "ERROR";
-    case spdlog::level::warn: return "WARN";
-    case spdlog::level::info: return "INFO";
-    case spdlog::level::debug: return "DEBUG";
-    default: return "TRACE";
-  }
-}
+// One record on its way to the files: its level, the moment it was logged and
+// its target followed by its message in one text.
+struct Record {
+  Level level;
+  LocalTime time;
+  std::size_t target_size;
+  std::string text;
+
+  std::string_view target() const { return std::string_view(text).substr(0, target_size); }
+  std::string_view message() const { return std::string_view(text).substr(target_size); }
+};
 
 // Which targets an output takes.
 enum class Accepts { AllButNotify, Client, Notify };
 
-// One daily file output: filters by target, formats its line, keeps the file
-// of the current local date open and appends each line with one write().
-// base_sink's mutex serialises the writes of one output.
-class DailyFileSink final : public spdlog::sinks::base_sink<std::mutex> {
+// One daily file output: filters by target, formats its line and keeps the
+// file of the current local date open. Lines are gathered and appended with
+// one write() per batch of the writer thread; a line never spans two writes.
+// Only the writer thread (or, after it has stopped, one caller at a time)
+// uses an output.
+class DailyFileSink {
  public:
   DailyFileSink(fs::path dir, std::string prefix, Accepts accepts, bool base64,
                 std::shared_ptr<const Clock> clock)
@@ -93,44 +96,50 @@ class DailyFileSink final : public spdlog::sinks::base_sink<std::mutex> {
         base64_(base64),
         clock_(std::move(clock)) {}
 
-  ~DailyFileSink() override { close_file(); }
+  ~DailyFileSink() { close_file(); }
 
   // Opens today's file at installation; a failure is retried with the next record.
-  void open_now() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    open_for((*clock_)());
+  void open_now() { open_for((*clock_)()); }
+
+  // Formats `record` into the pending text (when this output takes its target).
+  // `date` is the record's local date as in the file names.
+  void append(const Record& record, const std::string& date) {
+    const std::string_view target = record.target();
+    if (!accepts(target)) return;
+    if (fd_ < 0 || date != date_) {
+      write_pending();
+      if (!open_for(record.time)) return;  // this record is lost for this output
+    }
+    const std::string_view message = record.message();
+    text_.clear();
+    text_.push_back('[');
+    text_ += format_date_time(record.time);
+    text_.push_back(' ');
+    text_ += level_name(record.level);
+    if (base64_) {
+      text_.push_back(' ');
+      text_ += target;
+    }
+    text_ += "] ";
+    text_ += message;
+    if (base64_) {
+      pending_ += base::base64_encode(text_);
+    } else {
+      pending_ += text_;
+    }
+    pending_.push_back('\n');
   }
 
- protected:
-  void sink_it_(const spdlog::details::log_msg& msg) override {
-    const std::string_view target(msg.logger_name.data(), msg.logger_name.size());
-    if (!accepts(target)) return;
-    const LocalTime now = (*clock_)();
-    const std::string_view message(msg.payload.data(), msg.payload.size());
-    const std::string_view level = spdlog_level_name(msg.level);
-    std::string text;
-    text.reserve(48 + target.size() + message.size());
-    text.push_back('[');
-    text += format_date_time(now);
-    text.push_back(' ');
-    text += level;
-    if (base64_) {
-      text.push_back(' ');
-      text += target;
-    }
-    text += "] ";
-    text += message;
-    std::string line = base64_ ? base::base64_encode(text) : std::move(text);
-    line.push_back('\n');
-
-    if (!open_for(now)) return;  // this record is lost for this output
-    if (!write_all(fd_, line)) {
+  // Appends the pending lines to the open file.
+  void write_pending() {
+    if (pending_.empty()) return;
+    if (fd_ >= 0 && !write_all(fd_, pending_)) {
       report(fmt::format("cannot write {}: {}", path_.string(), std::strerror(errno)));
       close_file();  // the next record opens the file again
     }
+    pending_.clear();
+    if (pending_.capacity() > kKeptCapacity) pending_.shrink_to_fit();
   }
-
-  void flush_() override {}  // every line is written through at once
 
  private:
   bool accepts(std::string_view target) const {
@@ -169,38 +178,166 @@ class DailyFileSink final : public spdlog::sinks::base_sink<std::mutex> {
   const std::string prefix_;
   const Accepts accepts_;
   const bool base64_;
+  static constexpr std::size_t kKeptCapacity = 1 << 20;
+
   const std::shared_ptr<const Clock> clock_;
   int fd_ = -1;
   std::string date_;
   fs::path path_;
+  std::string text_;     // one record's line before encoding
+  std::string pending_;  // lines not yet written
 };
 
-// The installed configuration: a logger that is never registered with spdlog
-// (its default logger writes to stdout and is never used). Records carry their
-// target as the message's logger name, which the outputs filter on.
-class TargetLogger final : public spdlog::logger {
+// The installed configuration: the outputs and the thread that writes to
+// them. Records are queued in the order they are logged; when the queue is
+// full the logging thread waits (nothing is dropped). Formatting, Base64 and
+// write() happen on the writer thread, which takes every queued record at
+// once and writes each output's lines with one write(). A record that finds
+// the writer asleep wakes it, and the writer gathers what follows for up to
+// kGatherTime (or kGatherCount records, or until someone flushes) before it
+// writes, so a busy logger wakes it about once per batch, not once per line.
+// After stop() (at process exit) each caller writes its own records, so lines
+// logged by threads still running at exit reach the files too.
+class Writer {
  public:
-  explicit TargetLogger(std::vector<spdlog::sink_ptr> sinks)
-      : spdlog::logger("zelto", sinks.begin(), sinks.end()) {
-    set_level(spdlog::level::trace);  // the facade's own level check comes first
-    flush_on(spdlog::level::off);
-    set_error_handler([](const std::string& text) { report(text); });
+  static constexpr std::size_t kCapacity = 1 << 16;
+  static constexpr std::size_t kGatherCount = 1024;
+  static constexpr auto kGatherTime = std::chrono::milliseconds(1);
+
+  Writer(std::vector<std::unique_ptr<DailyFileSink>> outputs, std::shared_ptr<const Clock> clock)
+      : outputs_(std::move(outputs)), clock_(std::move(clock)) {
+    thread_ = std::thread([this] { run(); });
   }
 
+  ~Writer() { stop(); }
+
   void emit(Level level, std::string_view target, std::string_view message) {
-    spdlog::details::log_msg msg(spdlog::source_loc{},
-                                 spdlog::string_view_t(target.data(), target.size()),
-                                 to_spdlog(level),
-                                 spdlog::string_view_t(message.data(), message.size()));
-    sink_it_(msg);
+    Record record{level, (*clock_)(), target.size(), {}};
+    record.text.reserve(target.size() + message.size());
+    record.text.append(target);
+    record.text.append(message);
+    std::unique_lock lock(mutex_);
+    // While the writer stops, records wait for it and are then written here.
+    not_full_.wait(lock, [&] { return stopped_ || (!stopping_ && queue_.size() < kCapacity); });
+    if (stopped_) {
+      write_batch(&record, 1);
+      return;
+    }
+    queue_.push_back(std::move(record));
+    ++queued_;
+    bool wake = false;
+    if (state_ == State::Asleep) {
+      state_ = State::Gathering;
+      wake = true;
+    } else if (state_ == State::Gathering && queue_.size() == kGatherCount) {
+      wake = true;
+    }
+    lock.unlock();
+    if (wake) work_.notify_one();
   }
+
+  // Returns once every record queued before the call is written.
+  void flush() {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t target = queued_;
+    if (written_ >= target || stopped_) return;
+    ++flushing_;
+    work_.notify_one();
+    drained_.wait(lock, [&] { return written_ >= target || stopped_; });
+    --flushing_;
+  }
+
+  // Writes what is queued and ends the writer thread; from then on each
+  // record is written on its caller's thread.
+  void stop() {
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
+      stopping_ = true;
+    }
+    work_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  enum class State { Asleep, Gathering, Writing };
+
+  void run() {
+    std::deque<Record> batch;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      if (queue_.empty()) {
+        if (stopping_) break;
+        state_ = State::Asleep;
+        work_.wait(lock, [&] { return !queue_.empty() || stopping_; });
+        if (queue_.empty()) break;
+        state_ = State::Gathering;
+        work_.wait_for(lock, kGatherTime, [&] {
+          return queue_.size() >= kGatherCount || flushing_ > 0 || stopping_;
+        });
+      }
+      state_ = State::Writing;
+      batch.swap(queue_);
+      lock.unlock();
+      not_full_.notify_all();
+      for (const Record& record : batch) write_one(record);
+      for (auto& output : outputs_) output->write_pending();
+      const std::uint64_t done = batch.size();
+      batch.clear();
+      lock.lock();
+      written_ += done;
+      if (flushing_ > 0) drained_.notify_all();
+    }
+    stopped_ = true;
+    drained_.notify_all();
+    not_full_.notify_all();
+  }
+
+  void write_one(const Record& record) {
+    const auto local_day =
+        floor<days>(record.time.utc + seconds(record.time.offset_seconds)).time_since_epoch();
+    if (last_date_.empty() || local_day != last_day_) {
+      last_day_ = local_day;
+      last_date_ = format_file_date(record.time);
+    }
+    for (auto& output : outputs_) output->append(record, last_date_);
+  }
+
+  // After the thread has stopped; the caller holds mutex_.
+  void write_batch(const Record* records, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) write_one(records[i]);
+    for (auto& output : outputs_) output->write_pending();
+  }
+
+  const std::vector<std::unique_ptr<DailyFileSink>> outputs_;
+  const std::shared_ptr<const Clock> clock_;
+  std::mutex mutex_;
+  std::condition_variable work_;      // the writer waits for records
+  std::condition_variable not_full_;  // producers wait for room (or for the stop)
+  std::condition_variable drained_;   // flush() waits for the writer
+  std::deque<Record> queue_;
+  std::uint64_t queued_ = 0;
+  std::uint64_t written_ = 0;
+  int flushing_ = 0;
+  State state_ = State::Writing;
+  bool stopping_ = false;
+  bool stopped_ = false;
+  days last_day_{};  // the local day whose file date last_date_ is
+  std::string last_date_;
+  std::thread thread_;
 };
 
 std::mutex g_install_mutex;
 // A log directory that cannot be made is reported once.
 std::atomic<bool> g_directory_warned{false};
 // Set once and kept for the life of the process (threads may log until exit).
-std::atomic<TargetLogger*> g_installed{nullptr};
+std::atomic<Writer*> g_installed{nullptr};
+
+// At process exit the queued lines are written and later lines are written by
+// their callers (the writer is never destroyed: threads may log until exit).
+void stop_at_exit() {
+  if (Writer* writer = g_installed.load(std::memory_order_acquire)) writer->stop();
+}
 
 // Makes `dir`, its parents as the process's defaults give them and the log
 // directory itself owner-only (0700; the files hold personal ids, accounts and
@@ -237,10 +374,10 @@ void detail::report_format_failure(std::string_view target) noexcept {
 
 void write(Level level, std::string_view target, std::string_view message) noexcept {
   if (!enabled(level)) return;
-  TargetLogger* logger = g_installed.load(std::memory_order_acquire);
-  if (logger == nullptr) return;
+  Writer* writer = g_installed.load(std::memory_order_acquire);
+  if (writer == nullptr) return;
   try {
-    logger->emit(level, target, message);
+    writer->emit(level, target, message);
   } catch (...) {
     report("a record could not be written");
   }
@@ -311,20 +448,28 @@ base::Result<void> setup_logging_with(const fs::path& dir, Clock clock,
         Error::message("logging is already set up; the new configuration is discarded"));
   }
   auto shared_clock = std::make_shared<const Clock>(std::move(clock));
-  std::vector<std::shared_ptr<DailyFileSink>> outputs{
-      std::make_shared<DailyFileSink>(dir, "program.log.", Accepts::AllButNotify, true, shared_clock),
-      std::make_shared<DailyFileSink>(dir, "client.log.", Accepts::Client, false, shared_clock),
-      std::make_shared<DailyFileSink>(dir, "notify.log.", Accepts::Notify, false, shared_clock),
-  };
+  std::vector<std::unique_ptr<DailyFileSink>> outputs;
+  outputs.push_back(
+      std::make_unique<DailyFileSink>(dir, "program.log.", Accepts::AllButNotify, true, shared_clock));
+  outputs.push_back(
+      std::make_unique<DailyFileSink>(dir, "client.log.", Accepts::Client, false, shared_clock));
+  outputs.push_back(
+      std::make_unique<DailyFileSink>(dir, "notify.log.", Accepts::Notify, false, shared_clock));
   for (auto& output : outputs) output->open_now();
-  auto* logger = new TargetLogger(std::vector<spdlog::sink_ptr>(outputs.begin(), outputs.end()));
-  g_installed.store(logger, std::memory_order_release);
+  auto* writer = new Writer(std::move(outputs), shared_clock);
+  g_installed.store(writer, std::memory_order_release);
+  static const bool exit_hook = std::atexit(stop_at_exit) == 0;
+  (void)exit_hook;
   detail::max_level.store(level_for(verbosity), std::memory_order_relaxed);
   return {};
 }
 
 base::Result<void> setup_logging(std::uint64_t verbosity) {
   return setup_logging_with("./log", system_local_time, verbosity);
+}
+
+void flush() noexcept {
+  if (Writer* writer = g_installed.load(std::memory_order_acquire)) writer->flush();
 }
 
 void reset_logging_for_tests() {

@@ -48,8 +48,14 @@ inline bool enabled(Level level) noexcept {
 }
 
 // Hands an already formatted message to the installed outputs (after the level
-// check). Safe from any thread.
+// check). Safe from any thread. The line is written by the log's writer thread,
+// in the order of the calls; write() waits only when the writer is far behind.
 void write(Level level, std::string_view target, std::string_view message) noexcept;
+
+// Returns once every record handed over before the call is in its file (the
+// operating system has it). Called where a caller may read the files next:
+// at logout, when an SDK core ends, and at process exit.
+void flush() noexcept;
 
 template <class... Args>
 void log(Level level, std::string_view target, fmt::format_string<Args...> format,

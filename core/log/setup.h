@@ -7,10 +7,11 @@
 //   notify.log.YYYYMMDD   target "notify";  "[date-time LEVEL] message"
 //
 // The date in a file name is the local date of the record; each output
-// switches to a new file at the first record after local midnight. Every line
-// is written with one write() and reaches the operating system before the
-// logging call returns. Set-up succeeds once per process; later attempts are
-// refused and the first configuration keeps writing.
+// switches to a new file at the first record after local midnight. A writer
+// thread formats the lines and appends them, whole lines per write(), in the
+// order they were logged; log::flush() waits until they are written, and
+// process exit writes what is still queued. Set-up succeeds once per process;
+// later attempts are refused and the first configuration keeps writing.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>

@@ -431,6 +431,7 @@ namespace {
 struct Pending {
   bool done = false;
   std::optional<Error> error;
+  std::condition_variable written;  // wakes this caller only
 };
 
 template <class Ws>
@@ -545,7 +546,7 @@ class LiveSession final : public WebSocketConnection::Session,
 
   void wait(Pending& pending) {
     std::unique_lock lock(mutex_);
-    cv_.wait(lock, [&] { return pending.done; });
+    pending.written.wait(lock, [&] { return pending.done; });
   }
 
   void complete(const std::shared_ptr<Pending>& pending, std::optional<Error> error) {
@@ -555,7 +556,7 @@ class LiveSession final : public WebSocketConnection::Session,
       pending->error = std::move(error);
       pending->done = true;
     }
-    cv_.notify_all();
+    pending->written.notify_one();
   }
 
   void queue_write(WriteOp op) {
@@ -810,7 +811,6 @@ class LiveSession final : public WebSocketConnection::Session,
 
   // Shared with callers.
   std::mutex mutex_;
-  std::condition_variable cv_;
   bool accepting_ = true;
 };
 

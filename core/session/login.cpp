@@ -147,8 +147,11 @@ bool logout(session::SdkCore& core) {
   send_event(core, EventKind{EventKind::Kind::LogoutAttempt}, "send logout info error");
   core.session_alive().store(false);
   core.set_personal_info(std::nullopt);
-  auto lock = core.lock_connector();
-  lock->stop();
+  {
+    auto lock = core.lock_connector();
+    lock->stop();
+  }
+  log::flush();  // the session's lines are in the files when logout returns
   return true;
 }
 

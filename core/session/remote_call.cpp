@@ -1,5 +1,6 @@
 #include "core/session/remote_call.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -39,28 +40,42 @@ struct Sent {
   std::string debug_text;  // the masked payload, for the waiting form's Trace lines
 };
 
-// Steps shared by both forms: connected check, call id, header, signature,
-// frame, registration and send.
-// The payload comes signed when the operation signs (the signature covers
-// payload values only, so it is made before the connector's lock is taken).
-Result<Sent> send_request(session::WsConnector& connector, const Operation& op,
-                          const nlohmann::json& payload, bool waiting) {
-  const auto link = connector.link();
+// A call registered on a connection, not yet sent.
+struct Registered {
+  std::shared_ptr<Link> link;
+  std::string call_id;
+  session::ReplyReceiver receiver;
+};
+
+// What must be serial, under the connector's lock: the connected check, the
+// call id and the registration, so a reply can never beat its registration.
+Result<Registered> register_request(session::WsConnector& connector) {
+  auto link = connector.link();
   if (!link || !link->alive.load()) return unexpected(Error(TransportError::ConnectionClosed));
   std::string call_id = protocol::request_id_text(connector.next_call_id());
-  const std::string header = protocol::build_header(op.oprn, call_id, op.intf);
-  const std::string frame = protocol::compose_frame(header, payload);
-  std::string shown;
-  if (log::enabled(log::Level::Debug) || (waiting && log::enabled(log::Level::Trace))) {
-    shown = protocol::printable_frame(header, payload, frame);
-    ZLOG_DEBUG(kTarget, "[method call] = {}", shown);
-  }
   auto receiver = link->registry.register_call(call_id);
   // The connection's end clears `alive` before it cancels the registered
   // calls: a call registered too late for the cancel sees the flag here.
   if (!link->alive.load()) {
     link->registry.deregister_call(call_id);
     return unexpected(Error(TransportError::ConnectionClosed));
+  }
+  return Registered{std::move(link), std::move(call_id), std::move(receiver)};
+}
+
+// The rest needs no lock: header, frame, its log line and the send, which
+// waits for the I/O thread's write.
+// The payload comes signed when the operation signs (the signature covers
+// payload values only, so it is made before the connector's lock is taken).
+Result<Sent> send_registered(Registered registered, const Operation& op,
+                             const nlohmann::json& payload, bool waiting) {
+  auto& [link, call_id, receiver] = registered;
+  const std::string header = protocol::build_header(op.oprn, call_id, op.intf);
+  const std::string frame = protocol::compose_frame(header, payload);
+  std::string shown;
+  if (log::enabled(log::Level::Debug) || (waiting && log::enabled(log::Level::Trace))) {
+    shown = protocol::printable_frame(header, payload, frame);
+    ZLOG_DEBUG(kTarget, "[method call] = {}", shown);
   }
   if (auto sent = link->ws->send_text(frame); !sent) {
     link->registry.deregister_call(call_id);
@@ -74,6 +89,14 @@ Result<Sent> send_request(session::WsConnector& connector, const Operation& op,
                base::debug_quoted(first_chars(out.debug_text, kDebugChars)));
   }
   return out;
+}
+
+// Both steps, for a caller that holds the connector's lock.
+Result<Sent> send_request(session::WsConnector& connector, const Operation& op,
+                          const nlohmann::json& payload, bool waiting) {
+  auto registered = register_request(connector);
+  if (!registered) return unexpected(std::move(registered).error());
+  return send_registered(std::move(*registered), op, payload, waiting);
 }
 
 Result<nlohmann::json> checked(Result<session::Raw> item) {
@@ -139,15 +162,23 @@ Result<nlohmann::json> await_reply(PendingReply& pending, session::WaitLimits li
   return checked(std::move(item));
 }
 
+// The SDK core's forms: only the registration under the connector's lock.
+Result<Sent> send_on_core(SdkCore& core, const Operation& operation, const nlohmann::json& payload,
+                          bool waiting, std::chrono::nanoseconds& timeout) {
+  auto registered = [&] {
+    auto lock = core.lock_connector();
+    timeout = lock->timeout();
+    return register_request(*lock);
+  }();
+  if (!registered) return unexpected(std::move(registered).error());
+  return send_registered(std::move(*registered), operation, payload, waiting);
+}
+
 Result<nlohmann::json> call(SdkCore& core, const Operation& operation, nlohmann::json payload) {
   if (base::interrupted()) return unexpected(Error(TransportError::Interrupted));
   sign_for(operation, core.signing_identity(), payload);
   std::chrono::nanoseconds timeout{};
-  auto sent = [&] {
-    auto lock = core.lock_connector();
-    timeout = lock->timeout();
-    return send_request(*lock, operation, payload, true);
-  }();
+  auto sent = send_on_core(core, operation, payload, true, timeout);
   if (!sent) return unexpected(std::move(sent).error());
   return wait_checked(*sent, timeout);
 }
@@ -156,11 +187,7 @@ Result<PendingReply> send_call(SdkCore& core, const Operation& operation, nlohma
   if (base::interrupted()) return unexpected(Error(TransportError::Interrupted));
   sign_for(operation, core.signing_identity(), payload);
   std::chrono::nanoseconds timeout{};
-  auto sent = [&] {
-    auto lock = core.lock_connector();
-    timeout = lock->timeout();
-    return send_request(*lock, operation, payload, false);
-  }();
+  auto sent = send_on_core(core, operation, payload, false, timeout);
   if (!sent) return unexpected(std::move(sent).error());
   return PendingReply{std::move(sent->receiver), timeout, std::move(sent->call_id)};
 }

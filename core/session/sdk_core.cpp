@@ -170,8 +170,11 @@ SdkCore::~SdkCore() {
   if (listener_stop_) listener_stop_->store(true);
   // Dropping the connector stops its connection; the ending incoming-message
   // thread's Disconnect wakes the listener, which then sees the stop flag.
-  std::lock_guard lock(connector_mutex_);
-  connector_.reset();
+  {
+    std::lock_guard lock(connector_mutex_);
+    connector_.reset();
+  }
+  log::flush();
 }
 
 }  // namespace zelto::session

@@ -172,7 +172,30 @@ struct IdentityBuilder {
 
 SigningIdentity::~SigningIdentity() {
   // Frees the RSA key; OpenSSL clears its private numbers before freeing them.
+  for (EVP_PKEY* spare : spare_keys_) EVP_PKEY_free(spare);
   EVP_PKEY_free(key_);
+}
+
+EVP_PKEY* SigningIdentity::take_key() const {
+  {
+    std::lock_guard lock(spare_mutex_);
+    if (!spare_keys_.empty()) {
+      EVP_PKEY* key = spare_keys_.back();
+      spare_keys_.pop_back();
+      return key;
+    }
+  }
+  return EVP_PKEY_dup(key_);  // null when out of memory: the caller signs with key_
+}
+
+void SigningIdentity::give_back(EVP_PKEY* key) const {
+  if (key == nullptr) return;
+  std::lock_guard lock(spare_mutex_);
+  try {
+    spare_keys_.push_back(key);
+  } catch (...) {
+    EVP_PKEY_free(key);
+  }
 }
 
 std::string SigningIdentity::serial_text() const { return serial_text_from_octets(serial_octets_); }
@@ -183,15 +206,22 @@ bool SigningIdentity::subject_matches(std::string_view personal_id) const {
 }
 
 std::string SigningIdentity::sign(std::string_view text) const {
+  EVP_PKEY* own = take_key();
+  struct GiveBack {
+    const SigningIdentity& id;
+    EVP_PKEY* key;
+    ~GiveBack() { id.give_back(key); }
+  } give_back_at_end{*this, own};
+  EVP_PKEY* key = own != nullptr ? own : key_;
   MdCtx ctx(EVP_MD_CTX_new());
   EVP_PKEY_CTX* pctx = nullptr;
-  if (!ctx || EVP_DigestSignInit(ctx.get(), &pctx, EVP_sha1(), nullptr, key_) != 1 ||
+  if (!ctx || EVP_DigestSignInit(ctx.get(), &pctx, EVP_sha1(), nullptr, key) != 1 ||
       EVP_PKEY_CTX_set_rsa_padding(pctx, RSA_PKCS1_PADDING) != 1) {
     // Only on allocation failure: the key was checked at load.
     ZLOG_ERROR(kTarget, "signing failed");
     return {};
   }
-  std::string sig(static_cast<std::size_t>(EVP_PKEY_get_size(key_)), '\0');
+  std::string sig(static_cast<std::size_t>(EVP_PKEY_get_size(key)), '\0');
   std::size_t sig_len = sig.size();
   const auto* data = reinterpret_cast<const unsigned char*>(text.data());
   if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(sig.data()), &sig_len, data,

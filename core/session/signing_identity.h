@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,7 +39,15 @@ class SigningIdentity {
   friend struct IdentityBuilder;
   SigningIdentity() = default;
 
+  // A copy of the key for one signature at a time, made on first need: threads
+  // that sign at once each use their own copy, since signing with one shared
+  // RSA key serialises them inside OpenSSL (its blinding state is locked).
+  EVP_PKEY* take_key() const;
+  void give_back(EVP_PKEY* key) const;
+
   EVP_PKEY* key_ = nullptr;  // freed with its secret numbers cleared
+  mutable std::mutex spare_mutex_;
+  mutable std::vector<EVP_PKEY*> spare_keys_;  // copies of key_ not in use
   std::string subject_text_;
   std::vector<std::uint8_t> serial_octets_;
   std::chrono::sys_seconds not_after_{};

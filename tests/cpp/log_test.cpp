@@ -122,7 +122,9 @@ TEST(LogDateTime, LocalDateFollowsTheOffset) {
 
 // ---- the installed outputs -------------------------------------------------------
 
+// Both readers first wait until the records logged so far are written.
 std::vector<std::string> lines_of(const fs::path& file) {
+  log::flush();
   std::vector<std::string> lines;
   std::ifstream in(file, std::ios::binary);
   std::string line;
@@ -131,6 +133,7 @@ std::vector<std::string> lines_of(const fs::path& file) {
 }
 
 std::string content_of(const fs::path& file) {
+  log::flush();
   std::ifstream in(file, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
@@ -418,6 +421,7 @@ TEST_F(LogFiles, UnopenableFileLosesTheRecordReportsItAndRetries) {
   set_now(local(2024, 5, 2, 8, 0, 0, 0, 28800));
   ::testing::internal::CaptureStderr();
   ZLOG_INFO("client", "lost");
+  log::flush();  // the failure is reported by the writer
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("client.log.20240502"), std::string::npos) << err;
   EXPECT_EQ(program_lines("20240502").size(), 1u);  // the other output is unaffected
@@ -442,6 +446,7 @@ TEST_F(LogFiles, NothingReachesStandardOutput) {
   set_now(local(2024, 5, 2, 8, 0, 0, 0, 28800));
   ::testing::internal::CaptureStderr();
   ZLOG_INFO("notify", "fails to open");
+  log::flush();
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
@@ -468,6 +473,36 @@ TEST_F(LogFiles, ConcurrentRecordsStayWholeLines) {
   EXPECT_EQ(seen.size(), std::size_t{kThreads * kPerThread});
   const auto prog = program_lines();
   EXPECT_EQ(prog.size(), std::size_t{kThreads * kPerThread});
+}
+
+// More records than the writer's queue holds, from several threads at once: the
+// producers wait for room, nothing is dropped, and each thread's lines keep
+// their order.
+TEST_F(LogFiles, AFullQueueLosesNothingAndKeepsEachThreadsOrder) {
+  install();
+  constexpr int kThreads = 4;
+  constexpr int kPerThread = 40'000;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t] {
+      for (int i = 0; i < kPerThread; ++i) ZLOG_INFO("notify", "{} {}", t, i);
+    });
+  }
+  for (auto& th : threads) th.join();
+  const std::string prefix = "[2024-05-01 09:30:15.123456700 +08:00 INFO] ";
+  std::vector<int> next(kThreads, 0);
+  std::size_t count = 0;
+  for (const auto& line : lines_of(notify())) {
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    std::istringstream fields(line.substr(prefix.size()));
+    int t = -1, i = -1;
+    fields >> t >> i;
+    ASSERT_TRUE(t >= 0 && t < kThreads) << line;
+    ASSERT_EQ(i, next[t]) << line;
+    ++next[t];
+    ++count;
+  }
+  EXPECT_EQ(count, std::size_t{kThreads * kPerThread});
 }
 
 // The real entry point: "./log" in the current directory, today's local date.

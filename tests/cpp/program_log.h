@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "core/base/base64.h"
+#include "core/log/log.h"
 
 namespace zelto::testing {
 
-// The decoded lines of one program log file. A line that is not Base64 fails
-// the test and is kept as it stands.
+// The decoded lines of one program log file (once the records logged so far
+// are written). A line that is not Base64 fails the test and is kept as it stands.
 inline std::vector<std::string> decoded_log_lines(const std::filesystem::path& file) {
+  log::flush();
   std::vector<std::string> out;
   std::ifstream in(file, std::ios::binary);
   for (std::string line; std::getline(in, line);) {
