@@ -4,7 +4,7 @@
 
 #include "core/log/log.h"
 #include "core/wire/field_readers.h"
-#include "core/wire/reply.h"
+#include "core/wire/order_result_rules.h"
 
 namespace zelto::wire {
 
@@ -107,14 +107,6 @@ bool is_stabilisation_code(const std::optional<std::string>& ttck) {
   return ttck && *ttck == "9090";
 }
 
-// A total over its lot; a lot of 0 gives no price (never inf/NaN).
-std::optional<double> per_lot(std::optional<double> total, std::optional<std::int64_t> lot) {
-  if (!total) return std::nullopt;
-  const double divisor = lot ? static_cast<double>(*lot) : 1.0;
-  if (divisor == 0.0) return std::nullopt;
-  return *total / divisor;
-}
-
 }  // namespace
 
 FutOptMarketType futopt_market_type_of(std::int32_t domn, std::optional<std::int32_t> lino_opt,
@@ -146,14 +138,10 @@ FutOptOrderDetail FutOptOrderDetail::from_hidden(const FutOptOrderDetailHidden& 
   d.after_lot = h.ttva;
   d.status = h.ttst;
   d.err_msg = h.ttec;
-  if (h.tttp == 50) {
-    d.before_price = per_lot(h.ttor, h.ttov);
-    d.after_price = per_lot(h.ttra, h.ttva);
-    d.filled_money = h.ttra;
-  } else {
-    d.before_price = h.ttor;
-    d.after_price = h.ttra;
-  }
+  auto prices = order_rules::detail_prices(h);
+  d.before_price = prices.before_price;
+  d.after_price = prices.after_price;
+  d.filled_money = prices.filled_money;
   if (is_stabilisation_code(h.ttck)) d.error_message = std::string(kPriceStabilisationText);
   return d;
 }
@@ -188,11 +176,7 @@ FutOptOrderResult FutOptOrderResult::from_hidden(FutOptOrderResultHidden h) {
   r.after_lot = h.txvs;
   r.time_in_force = h.txcn;
   r.order_type = h.txtr;
-  if (h.ttst) {
-    r.status = *h.ttst % 10 == 4 ? 4 : *h.ttst;
-  } else {
-    r.status = h.txst;
-  }
+  r.status = order_rules::status_of(h.ttst, h.txst);
   r.is_pre_order = h.txst == 0;
   r.after_price_type = h.ttpt;
   r.filled_lot = h.txex;
@@ -200,17 +184,8 @@ FutOptOrderResult FutOptOrderResult::from_hidden(FutOptOrderResultHidden h) {
   r.before_lot = h.ttov;
   r.before_price = h.ttor;
   r.user_def = std::move(h.clor);
-  if (h.tttm) {
-    r.last_time = std::move(*h.tttm);
-  } else if (h.txtm) {
-    r.last_time = std::move(*h.txtm);
-  }
-  if (h.XBFTXSTTS) {
-    std::vector<FutOptOrderDetail> details;
-    details.reserve(h.XBFTXSTTS->size());
-    for (const auto& entry : *h.XBFTXSTTS) details.push_back(FutOptOrderDetail::from_hidden(entry));
-    r.details = std::move(details);
-  }
+  r.last_time = order_rules::last_time_of(std::move(h.tttm), std::move(h.txtm));
+  r.details = order_rules::details_of<FutOptOrderDetail>(h.XBFTXSTTS);
   if (is_stabilisation_code(h.ttck)) {
     r.error_message = std::string(kPriceStabilisationText);
   } else {
@@ -220,9 +195,7 @@ FutOptOrderResult FutOptOrderResult::from_hidden(FutOptOrderResultHidden h) {
 }
 
 json::ReadResult<FutOptOrderResult> FutOptOrderResult::deserialize(json::Value&& v) {
-  auto h = FutOptOrderResultHidden::reader().read(std::move(v));
-  if (!h) return json::fail(std::move(h).error());
-  return from_hidden(std::move(*h));
+  return order_rules::deserialize<FutOptOrderResultHidden, FutOptOrderResult>(std::move(v));
 }
 
 json::ReadResult<FutOptOrderResult> FutOptOrderResult::deserialize(const json::Value& v) {
@@ -231,21 +204,12 @@ json::ReadResult<FutOptOrderResult> FutOptOrderResult::deserialize(const json::V
 }
 
 base::Expected<FutOptOrderResult, SdkError> read_futopt_order_result(json::Value reply) {
-  auto body = reply.find("XBFTXORD");  // end() for a reply that is not an object
-  if (body == reply.end()) {
-    return base::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
-  }
-  auto r = FutOptOrderResult::deserialize(std::move(*body));
-  if (!r) return base::unexpected(SdkError(SdkError::Kind::ResponseParseError, r.error().text));
-  return std::move(*r);
+  return order_rules::read_single<FutOptOrderResult>(std::move(reply));
 }
 
 base::Expected<std::vector<FutOptOrderResult>, SdkError> read_futopt_order_results(
     const json::Value& reply) {
-  const json::Value* body = find_pointer(reply, "/XBFTXORDS/XBFTXORDS");
-  if (!body) return base::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
-  return collect_reply_records<FutOptOrderResultHidden, FutOptOrderResult>(
-      *body, SdkError::Kind::ResponseParseError, {}, &FutOptOrderResult::from_hidden);
+  return order_rules::read_list<FutOptOrderResultHidden, FutOptOrderResult>(reply);
 }
 
 }  // namespace zelto::wire

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "core/log/log.h"
-#include "core/wire/reply.h"
 #include "core/wire/field_readers.h"
+#include "core/wire/order_result_rules.h"
 
 namespace zelto::wire {
 
@@ -143,22 +143,10 @@ OrderDetail OrderDetail::from_hidden(const OrderDetailHidden& h) {
   d.after_qty = h.ttva;
   d.status = h.ttst;
   d.err_msg = h.ttec;
-  if (h.tttp == 50) {
-    // Totals over the quantity; a zero quantity gives no price rather than inf/NaN.
-    auto per_unit = [](std::optional<double> total, std::optional<std::int64_t> qty)
-        -> std::optional<double> {
-      if (!total) return std::nullopt;
-      const double divisor = qty ? static_cast<double>(*qty) : 1.0;
-      if (divisor == 0.0) return std::nullopt;
-      return *total / divisor;
-    };
-    d.before_price = per_unit(h.ttor, h.ttov);
-    d.after_price = per_unit(h.ttra, h.ttva);
-    d.filled_money = h.ttra;
-  } else {
-    d.before_price = h.ttor;
-    d.after_price = h.ttra;
-  }
+  auto prices = order_rules::detail_prices(h);
+  d.before_price = prices.before_price;
+  d.after_price = prices.after_price;
+  d.filled_money = prices.filled_money;
   return d;
 }
 
@@ -181,11 +169,7 @@ OrderResult OrderResult::from_hidden(OrderResultHidden h) {
   r.time_in_force = h.txcn;
   r.order_type = h.txtr;
   r.is_pre_order = h.txst == 0;
-  if (h.ttst) {
-    r.status = *h.ttst % 10 == 4 ? 4 : *h.ttst;
-  } else {
-    r.status = h.txst;
-  }
+  r.status = order_rules::status_of(h.ttst, h.txst);
   r.after_price_type = h.ttpt;
   r.after_price = h.txvp;
   r.unit = h.txun;
@@ -195,25 +179,14 @@ OrderResult OrderResult::from_hidden(OrderResultHidden h) {
   r.before_qty = h.ttov;
   r.before_price = h.ttor;
   r.user_def = std::move(h.clor);
-  if (h.tttm) {
-    r.last_time = std::move(*h.tttm);
-  } else if (h.txtm) {
-    r.last_time = std::move(*h.txtm);
-  }
-  if (h.XBFTXSTTS) {
-    std::vector<OrderDetail> details;
-    details.reserve(h.XBFTXSTTS->size());
-    for (const auto& entry : *h.XBFTXSTTS) details.push_back(OrderDetail::from_hidden(entry));
-    r.details = std::move(details);
-  }
+  r.last_time = order_rules::last_time_of(std::move(h.tttm), std::move(h.txtm));
+  r.details = order_rules::details_of<OrderDetail>(h.XBFTXSTTS);
   r.error_message = h.txec ? std::move(h.txec) : std::move(h.ttec);
   return r;
 }
 
 json::ReadResult<OrderResult> OrderResult::deserialize(json::Value&& v) {
-  auto h = OrderResultHidden::reader().read(std::move(v));
-  if (!h) return json::fail(std::move(h).error());
-  return from_hidden(std::move(*h));
+  return order_rules::deserialize<OrderResultHidden, OrderResult>(std::move(v));
 }
 
 json::ReadResult<OrderResult> OrderResult::deserialize(const json::Value& v) {
@@ -223,20 +196,11 @@ json::ReadResult<OrderResult> OrderResult::deserialize(const json::Value& v) {
 
 base::Expected<OrderResult, SdkError> read_order_result(json::Value reply) {
   // Every order call reads its reply here: the record is moved out, not copied.
-  auto body = reply.find("XBFTXORD");  // end() for a reply that is not an object
-  if (body == reply.end()) {
-    return base::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
-  }
-  auto r = OrderResult::deserialize(std::move(*body));
-  if (!r) return base::unexpected(SdkError(SdkError::Kind::ResponseParseError, r.error().text));
-  return std::move(*r);
+  return order_rules::read_single<OrderResult>(std::move(reply));
 }
 
 base::Expected<std::vector<OrderResult>, SdkError> read_order_results(const json::Value& reply) {
-  const json::Value* body = find_pointer(reply, "/XBFTXORDS/XBFTXORDS");
-  if (!body) return base::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
-  return collect_reply_records<OrderResultHidden, OrderResult>(
-      *body, SdkError::Kind::ResponseParseError, {}, &OrderResult::from_hidden);
+  return order_rules::read_list<OrderResultHidden, OrderResult>(reply);
 }
 
 }  // namespace zelto::wire
