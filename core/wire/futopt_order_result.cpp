@@ -47,18 +47,7 @@ const json::RecordReader<FutOptOrderResultHidden>& FutOptOrderResultHidden::read
   using H = FutOptOrderResultHidden;
   // Fields marked short_none may be missing at the end of the array form.
   static const json::RecordReader<H> r("FutOptOrderResultHidden", {
-      field("_oxtp", &H::_oxtp),
-      field("domn", &H::domn),
-      field("date", &H::date),
-      field("lino", &H::lino),
-      field("sess", &H::sess),
-      field("txse", &H::txse),
-      field("comp", &H::comp, read_number_text),
-      field("sett", &H::sett),
-      field("comm", &H::comm),
-      field("asty", &H::asty),
-      field("mark", &H::mark),
-      field("symb", &H::symb),
+      ZELTO_ORDER_HEAD_READERS(H),
       field("txun", &H::txun),
       field("curr", &H::curr),
       field("exdt", &H::exdt, read_option_number_text).defaulted(),
@@ -132,60 +121,32 @@ FutOptMarketType futopt_market_type_of(std::int32_t domn, std::optional<std::int
 
 FutOptOrderDetail FutOptOrderDetail::from_hidden(const FutOptOrderDetailHidden& h) {
   FutOptOrderDetail d;
-  d.function_type = h.tttp;
-  d.modified_time = h.tttm;
+  order_rules::fill_detail_common(d, h);
   d.before_lot = h.ttov;
   d.after_lot = h.ttva;
-  d.status = h.ttst;
-  d.err_msg = h.ttec;
-  auto prices = order_rules::detail_prices(h);
-  d.before_price = prices.before_price;
-  d.after_price = prices.after_price;
-  d.filled_money = prices.filled_money;
   if (is_stabilisation_code(h.ttck)) d.error_message = std::string(kPriceStabilisationText);
   return d;
 }
 
 FutOptOrderResult FutOptOrderResult::from_hidden(FutOptOrderResultHidden h) {
   FutOptOrderResult r;
-  r.function_type = h._oxtp;
-  r.date = std::move(h.date);
-  r.seq_no = std::move(h.txse);
-  r.branch_no = std::move(h.comp);
-  r.account = std::move(h.sett);
-  r.order_no = std::move(h.comm);
-  r.asset_type = h.asty;
+  order_rules::fill_common<FutOptOrderDetail>(r, h);
   r.market = std::move(h.mark);
   r.market_type = futopt_market_type_of(h.domn, h.lino, h.sess);
   r.symbol = std::move(h.symb);
-  r.unit = h.txun;
   r.currency = std::move(h.curr);
   r.expiry_date = std::move(h.exdt);
   r.strike_price = h.stpr;
   r.call_put = h.capu;
-  r.buy_sell = h.losh;
   r.symbol_leg2 = std::move(h.sesy);
   r.expiry_date_leg2 = std::move(h.seed);
   r.strike_price_leg2 = h.sesp;
   r.call_put_leg2 = h.secp;
   r.buy_sell_leg2 = h.sels;
-  r.price_type = h.txpt;
-  r.price = h.txpr;
-  r.after_price = h.txvp;
   r.lot = h.txsh;
   r.after_lot = h.txvs;
-  r.time_in_force = h.txcn;
-  r.order_type = h.txtr;
-  r.status = order_rules::status_of(h.ttst, h.txst);
-  r.is_pre_order = h.txst == 0;
-  r.after_price_type = h.ttpt;
   r.filled_lot = h.txex;
-  r.filled_money = h.txem;
   r.before_lot = h.ttov;
-  r.before_price = h.ttor;
-  r.user_def = std::move(h.clor);
-  r.last_time = order_rules::last_time_of(std::move(h.tttm), std::move(h.txtm));
-  r.details = order_rules::details_of<FutOptOrderDetail>(h.XBFTXSTTS);
   if (is_stabilisation_code(h.ttck)) {
     r.error_message = std::string(kPriceStabilisationText);
   } else {

@@ -12,7 +12,18 @@
 #include "core/base/expected.h"
 #include "core/json/json.h"
 #include "core/json/record.h"
+#include "core/wire/field_readers.h"
 #include "core/wire/reply.h"
+
+// The reader entries both order records begin with, in their order (keys
+// _oxtp to symb); comp is the number's decimal text.
+#define ZELTO_ORDER_HEAD_READERS(H)                                                              \
+  json::field("_oxtp", &H::_oxtp), json::field("domn", &H::domn),                                \
+      json::field("date", &H::date), json::field("lino", &H::lino),                              \
+      json::field("sess", &H::sess), json::field("txse", &H::txse),                              \
+      json::field("comp", &H::comp, read_number_text), json::field("sett", &H::sett),            \
+      json::field("comm", &H::comm), json::field("asty", &H::asty),                              \
+      json::field("mark", &H::mark), json::field("symb", &H::symb)
 
 namespace zelto::wire::order_rules {
 
@@ -55,6 +66,20 @@ DetailPrices detail_prices(const DetailHidden& h) {
   return {h.ttor, h.ttra, std::nullopt};
 }
 
+// The attributes every history entry takes alike (all but its quantities and
+// its own messages).
+template <class Detail, class DetailHidden>
+void fill_detail_common(Detail& d, const DetailHidden& h) {
+  d.function_type = h.tttp;
+  d.modified_time = h.tttm;
+  d.status = h.ttst;
+  d.err_msg = h.ttec;
+  auto prices = detail_prices(h);
+  d.before_price = prices.before_price;
+  d.after_price = prices.after_price;
+  d.filled_money = prices.filled_money;
+}
+
 // The history converted entry by entry; none stays none.
 template <class Detail, class DetailHidden>
 std::optional<std::vector<Detail>> details_of(
@@ -64,6 +89,34 @@ std::optional<std::vector<Detail>> details_of(
   details.reserve(history->size());
   for (const auto& entry : *history) details.push_back(Detail::from_hidden(entry));
   return details;
+}
+
+// The attributes every order result takes alike from its wire record (all but
+// its market, symbol, quantities and message). Moves the texts it takes out.
+template <class Detail, class Result, class Hidden>
+void fill_common(Result& r, Hidden& h) {
+  r.function_type = h._oxtp;
+  r.date = std::move(h.date);
+  r.seq_no = std::move(h.txse);
+  r.branch_no = std::move(h.comp);
+  r.account = std::move(h.sett);
+  r.order_no = std::move(h.comm);
+  r.asset_type = h.asty;
+  r.unit = h.txun;
+  r.buy_sell = h.losh;
+  r.price_type = h.txpt;
+  r.price = h.txpr;
+  r.after_price = h.txvp;
+  r.time_in_force = h.txcn;
+  r.order_type = h.txtr;
+  r.status = status_of(h.ttst, h.txst);
+  r.is_pre_order = h.txst == 0;
+  r.after_price_type = h.ttpt;
+  r.filled_money = h.txem;
+  r.before_price = h.ttor;
+  r.user_def = std::move(h.clor);
+  r.last_time = last_time_of(std::move(h.tttm), std::move(h.txtm));
+  r.details = details_of<Detail>(h.XBFTXSTTS);
 }
 
 // Reads the wire record from one value (array or object form) and converts

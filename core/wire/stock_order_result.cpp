@@ -41,18 +41,7 @@ json::ReadResult<std::optional<std::vector<OrderDetailHidden>>> read_xbftxstts_w
 const json::RecordReader<OrderResultHidden>& OrderResultHidden::reader() {
   using H = OrderResultHidden;
   static const json::RecordReader<H> r("OrderResultHidden", {
-      field("_oxtp", &H::_oxtp),
-      field("domn", &H::domn),
-      field("date", &H::date),
-      field("lino", &H::lino),
-      field("sess", &H::sess),
-      field("txse", &H::txse),
-      field("comp", &H::comp, read_number_text),
-      field("sett", &H::sett),
-      field("comm", &H::comm),
-      field("asty", &H::asty),
-      field("mark", &H::mark),
-      field("symb", &H::symb),
+      ZELTO_ORDER_HEAD_READERS(H),
       field("losh", &H::losh, read_option_bs_action).defaulted(),
       field("txpt", &H::txpt, read_price_type_code).defaulted(),
       field("txpr", &H::txpr),
@@ -137,50 +126,22 @@ MarketType market_type_of(std::int32_t domn, std::optional<std::int32_t> lino_op
 
 OrderDetail OrderDetail::from_hidden(const OrderDetailHidden& h) {
   OrderDetail d;
-  d.function_type = h.tttp;
-  d.modified_time = h.tttm;
+  order_rules::fill_detail_common(d, h);
   d.before_qty = h.ttov;
   d.after_qty = h.ttva;
-  d.status = h.ttst;
-  d.err_msg = h.ttec;
-  auto prices = order_rules::detail_prices(h);
-  d.before_price = prices.before_price;
-  d.after_price = prices.after_price;
-  d.filled_money = prices.filled_money;
   return d;
 }
 
 OrderResult OrderResult::from_hidden(OrderResultHidden h) {
   OrderResult r;
-  r.function_type = h._oxtp;
-  r.date = std::move(h.date);
-  r.seq_no = std::move(h.txse);
-  r.branch_no = std::move(h.comp);
-  r.account = std::move(h.sett);
-  r.order_no = std::move(h.comm);
-  r.asset_type = h.asty;
+  order_rules::fill_common<OrderDetail>(r, h);
   r.market_type = market_type_of(h.domn, h.lino, h.sess, h.mark);
   r.market = std::move(h.mark);
   r.stock_no = std::move(h.symb);
-  r.buy_sell = h.losh;
-  r.price_type = h.txpt;
-  r.price = h.txpr;
   r.quantity = h.txsh;
-  r.time_in_force = h.txcn;
-  r.order_type = h.txtr;
-  r.is_pre_order = h.txst == 0;
-  r.status = order_rules::status_of(h.ttst, h.txst);
-  r.after_price_type = h.ttpt;
-  r.after_price = h.txvp;
-  r.unit = h.txun;
   r.after_qty = h.txvs;
   r.filled_qty = h.txex;
-  r.filled_money = h.txem;
   r.before_qty = h.ttov;
-  r.before_price = h.ttor;
-  r.user_def = std::move(h.clor);
-  r.last_time = order_rules::last_time_of(std::move(h.tttm), std::move(h.txtm));
-  r.details = order_rules::details_of<OrderDetail>(h.XBFTXSTTS);
   r.error_message = h.txec ? std::move(h.txec) : std::move(h.ttec);
   return r;
 }
