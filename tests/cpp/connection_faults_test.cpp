@@ -75,6 +75,12 @@ class ConnectionFaults : public testing::FakeBrokerTest {
   }
   std::string next_code(std::chrono::milliseconds wait = 20s) { return next_code(events_, wait); }
 
+  // A place-order call sent on `core`; the connector's lock is let go once it is sent.
+  static auto send_order(SdkCore& core) {
+    auto lock = core.lock_connector();
+    return session::send_method_call(*lock, protocol::operations::send_place_order, json::object());
+  }
+
   void frames(std::size_t count) {
     cmd({{"cmd", "frames"}, {"count", count}, {"timeout", 20}});
   }
@@ -169,10 +175,7 @@ TEST_F(ConnectionFaults, LogoutDuringAnOrderWaitEndsItAndLoginConnectsAgain) {
   auto core = make_core();
   ASSERT_TRUE(core);
   cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"none", true}});
-  auto pending = [&] {
-    auto lock = core->lock_connector();
-    return session::send_method_call(*lock, protocol::operations::send_place_order, json::object());
-  }();
+  auto pending = send_order(*core);
   ASSERT_TRUE(pending.has_value());
   auto waiting = std::async(std::launch::async, [&] { return session::await_reply(*pending, kLongWait); });
   frames(1);
@@ -224,10 +227,7 @@ TEST_F(ConnectionFaults, WithheldPongsEndTheConnectionAndItsCalls) {
   auto core = make_core(events_, fast);
   ASSERT_TRUE(core);
   cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"none", true}});
-  auto pending = [&] {
-    auto lock = core->lock_connector();
-    return session::send_method_call(*lock, protocol::operations::send_place_order, json::object());
-  }();
+  auto pending = send_order(*core);
   ASSERT_TRUE(pending.has_value());
   cmd({{"cmd", "withhold_pongs"}, {"on", true}});
   EXPECT_EQ(next_code(), "301");
@@ -249,10 +249,7 @@ TEST_F(ConnectionFaults, StopAllEndsEveryConnectionItsCallsAndItsThreads) {
   ASSERT_TRUE(first && second);
   cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"none", true}});
   cmd({{"cmd", "reply"}, {"oprn", "GetXBFTXOrd"}, {"none", true}});
-  auto pending = [&] {
-    auto lock = second->lock_connector();
-    return session::send_method_call(*lock, protocol::operations::send_place_order, json::object());
-  }();
+  auto pending = send_order(*second);
   ASSERT_TRUE(pending.has_value());
   auto waiting = std::async(std::launch::async, [&] {
     auto lock = first->lock_connector();
