@@ -1,5 +1,7 @@
 #include "core/json/json.h"
 
+#include "core/json/parse_failure.h"
+
 namespace zelto::json {
 namespace {
 
@@ -67,32 +69,6 @@ std::optional<Value> parse_exact(std::string_view slice) {
   return v;
 }
 
-// Keeps the parser's error text and builds nothing.
-struct ErrorOnly : nlohmann::json_sax<Value> {
-  std::string text;
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-    text = e.what();
-    // "[json.exception.parse_error.101] parse error at ...": the part after the tag.
-    if (const auto tag_end = text.find("] "); text.rfind("[json.exception.", 0) == 0 &&
-                                              tag_end != std::string::npos) {
-      text.erase(0, tag_end + 2);
-    }
-    return false;
-  }
-};
-
 }  // namespace
 
 std::string prefix_failure(std::string_view text, std::size_t pos) {
@@ -102,10 +78,8 @@ std::string prefix_failure(std::string_view text, std::size_t pos) {
   const std::size_t end = value_end(text, start, &too_deep);
   if (too_deep) return "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels";
   if (end == std::string_view::npos) return "the text ends inside the JSON value";
-  ErrorOnly errors;
-  const std::string_view slice = text.substr(start, end - start);
-  if (Value::sax_parse(slice.begin(), slice.end(), &errors)) return "no JSON value";
-  return errors.text;
+  if (auto failure = parse_failure(text.substr(start, end - start))) return *failure;
+  return "no JSON value";
 }
 
 std::optional<Prefix> parse_prefix(std::string_view text, std::size_t pos) {

@@ -1,7 +1,8 @@
 #pragma once
 // Why a text is not one JSON value, in the JSON reader's own words, for the
 // texts whose failure is shown to the user as that reader's message (the
-// direct-market-access settings file, the market-data token answer).
+// direct-market-access settings file, the market-data token answer) and for
+// prefix_failure's message about a value's slice.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -219,6 +219,23 @@ base::Result<OrderContent> leg_content(OrderContent c, const Leg& leg,
   return c;
 }
 
+// The content of an order: the shared fields, then its price, side and
+// time-in-force codes, checked in that order.
+template <class Order>
+base::Result<OrderContent> priced_content(const Order& order) {
+  OrderContent c = base_content();
+  auto price = limit_price(order.price_type == decltype(order.price_type)::Limit, order.price);
+  if (!price) return base::unexpected(std::move(price).error());
+  c.price = *price;
+  auto side = side_code(order.buy_sell);
+  if (!side) return base::unexpected(std::move(side).error());
+  c.buySell = std::move(*side);
+  auto cond = time_in_force_condition_code(order.time_in_force);
+  if (!cond) return base::unexpected(std::move(cond).error());
+  c.orderCond = std::move(*cond);
+  return c;
+}
+
 }  // namespace
 
 base::Result<std::int32_t> price_hundredths(std::string_view text) {
@@ -264,16 +281,9 @@ base::Result<std::string> trigger_text(const Condition& c, const FutOptCondition
 }
 
 base::Result<OrderContent> to_order_content(const ConditionOrder& order) {
-  OrderContent c = base_content();
-  auto price = limit_price(order.price_type == ConditionPriceType::Limit, order.price);
-  if (!price) return base::unexpected(std::move(price).error());
-  c.price = *price;
-  auto side = side_code(order.buy_sell);
-  if (!side) return base::unexpected(std::move(side).error());
-  c.buySell = std::move(*side);
-  auto cond = time_in_force_condition_code(order.time_in_force);
-  if (!cond) return base::unexpected(std::move(cond).error());
-  c.orderCond = std::move(*cond);
+  auto content = priced_content(order);
+  if (!content) return content;
+  OrderContent& c = *content;
   const bool board_lot = order.market_type == ConditionMarketType::Common ||
                          order.market_type == ConditionMarketType::Fixing;
   c.leadingCode = board_lot ? "01"
@@ -284,20 +294,13 @@ base::Result<OrderContent> to_order_content(const ConditionOrder& order) {
   c.priceMark = std::string(wire_code(order.price_type));
   c.stockNos = board_lot ? order.quantity / 1000 : order.quantity;
   c.ticketID = order.symbol;
-  return c;
+  return content;
 }
 
 base::Result<OrderContent> to_order_content(const FutOptConditionOrder& order, int current_year) {
-  OrderContent c = base_content();
-  auto price = limit_price(order.price_type == FutOptConditionPriceType::Limit, order.price);
-  if (!price) return base::unexpected(std::move(price).error());
-  c.price = *price;
-  auto side = side_code(order.buy_sell);
-  if (!side) return base::unexpected(std::move(side).error());
-  c.buySell = std::move(*side);
-  auto cond = time_in_force_condition_code(order.time_in_force);
-  if (!cond) return base::unexpected(std::move(cond).error());
-  c.orderCond = std::move(*cond);
+  auto content = priced_content(order);
+  if (!content) return content;
+  OrderContent& c = *content;
   if (!order.lot) return base::unexpected(SdkError(SdkError::Kind::OtherError, "need lot value"));
   switch (order.market_type) {
     case FutOptConditionMarketType::Future: c.marketType = "F"; break;
@@ -309,7 +312,7 @@ base::Result<OrderContent> to_order_content(const FutOptConditionOrder& order, i
   c.priceMark = std::string(wire_code(order.price_type));
   c.stockNos = *order.lot;
   c.ticketID = futopt_content_symbol(order, current_year);
-  return c;
+  return content;
 }
 
 base::Result<OrderContent> day_trade_close_content(OrderContent c,

@@ -9,17 +9,22 @@ namespace zelto::wire {
 
 using base::SdkError;
 
+// The reader entries ParentChildRecord and ConditionDetail share, in their order.
+#define ZELTO_CONDITION_LEG_READERS(R)                                                           \
+  json::field("acno", &R::account), json::field("contentConvert", &R::condition_content),        \
+      json::field("notifyConvert", &R::action),                                                  \
+      json::field("buySellConvert", &R::condition_buy_sell),                                     \
+      json::field("productConvert", &R::condition_symbol),                                       \
+      json::field("priceConvert", &R::condition_price),                                          \
+      json::field("stockNosConvert", &R::condition_volume),                                      \
+      json::field("matchNosConvert", &R::condition_filled_volume)
+
 const json::RecordReader<ParentChildRecord>& ParentChildRecord::reader() {
   using json::field;
   using R = ParentChildRecord;
   static const json::RecordReader<R> r(
       "ParentChildRecord",
-      {field("guid", &R::guid), field("acno", &R::account),
-       field("contentConvert", &R::condition_content), field("notifyConvert", &R::action),
-       field("buySellConvert", &R::condition_buy_sell),
-       field("productConvert", &R::condition_symbol), field("priceConvert", &R::condition_price),
-       field("stockNosConvert", &R::condition_volume),
-       field("matchNosConvert", &R::condition_filled_volume), field("stDate", &R::start_date),
+      {field("guid", &R::guid), ZELTO_CONDITION_LEG_READERS(R), field("stDate", &R::start_date),
        field("statusCodeConvert", &R::status), field("statusErrorConvert", &R::error_message)});
   return r;
 }
@@ -38,14 +43,7 @@ const json::RecordReader<ConditionDetail>& ConditionDetail::reader() {
        field("ticketID", &R::symbol),
        field("amount", &R::order_amount),
        field("childBatchNo", &R::child_batch_no),
-       field("acno", &R::account),
-       field("contentConvert", &R::condition_content),
-       field("notifyConvert", &R::action),
-       field("buySellConvert", &R::condition_buy_sell),
-       field("productConvert", &R::condition_symbol),
-       field("priceConvert", &R::condition_price),
-       field("stockNosConvert", &R::condition_volume),
-       field("matchNosConvert", &R::condition_filled_volume),
+       ZELTO_CONDITION_LEG_READERS(R),
        field("subscribeTime", &R::create_time),
        field("stDate", &R::start_date),
        field("statusCodeConvert", &R::status),
@@ -56,6 +54,8 @@ const json::RecordReader<ConditionDetail>& ConditionDetail::reader() {
        field("parentChildRecords", &R::TPSLRecord)});
   return r;
 }
+
+#undef ZELTO_CONDITION_LEG_READERS
 
 const json::RecordReader<ConditionDetailResult>& ConditionDetailResult::reader() {
   using json::field;

@@ -26,6 +26,16 @@
 
 namespace zelto::wire {
 
+// The attribute entries ParentChildRecord and ConditionDetail share, in their
+// order.
+#define ZELTO_CONDITION_LEG_FIELDS(R)                                                            \
+  base::ro("account", &R::account), base::ro("condition_content", &R::condition_content),        \
+      base::ro("action", &R::action), base::ro("condition_buy_sell", &R::condition_buy_sell),    \
+      base::ro("condition_symbol", &R::condition_symbol),                                        \
+      base::ro("condition_price", &R::condition_price),                                          \
+      base::ro("condition_volume", &R::condition_volume),                                        \
+      base::ro("condition_filled_volume", &R::condition_filled_volume)
+
 // One parent leg or take-profit / stop-loss child of a condition order.
 struct ParentChildRecord {
   std::optional<std::string> guid;      // "guid"
@@ -45,13 +55,7 @@ struct ParentChildRecord {
 
   using R = ParentChildRecord;
   static constexpr auto fields = base::field_list(
-      "ParentChildRecord", base::ro("guid", &R::guid), base::ro("account", &R::account),
-      base::ro("condition_content", &R::condition_content), base::ro("action", &R::action),
-      base::ro("condition_buy_sell", &R::condition_buy_sell),
-      base::ro("condition_symbol", &R::condition_symbol),
-      base::ro("condition_price", &R::condition_price),
-      base::ro("condition_volume", &R::condition_volume),
-      base::ro("condition_filled_volume", &R::condition_filled_volume),
+      "ParentChildRecord", base::ro("guid", &R::guid), ZELTO_CONDITION_LEG_FIELDS(R),
       base::ro("start_date", &R::start_date), base::ro("status", &R::status),
       base::ro("error_message", &R::error_message));
 };
@@ -92,19 +96,14 @@ struct ConditionDetail {
       base::ro("order_level", &R::order_level), base::ro("last_time", &R::last_time),
       base::ro("condition_type", &R::condition_type), base::ro("parent_guid", &R::parent_guid),
       base::ro("symbol", &R::symbol), base::ro("order_amount", &R::order_amount),
-      base::ro("child_batch_no", &R::child_batch_no), base::ro("account", &R::account),
-      base::ro("condition_content", &R::condition_content), base::ro("action", &R::action),
-      base::ro("condition_buy_sell", &R::condition_buy_sell),
-      base::ro("condition_symbol", &R::condition_symbol),
-      base::ro("condition_price", &R::condition_price),
-      base::ro("condition_volume", &R::condition_volume),
-      base::ro("condition_filled_volume", &R::condition_filled_volume),
+      base::ro("child_batch_no", &R::child_batch_no), ZELTO_CONDITION_LEG_FIELDS(R),
       base::ro("create_time", &R::create_time), base::ro("start_date", &R::start_date),
       base::ro("status", &R::status), base::ro("error_message", &R::error_message),
       base::ro("detail_records_count", &R::detail_records_count),
       base::ro("detail_records", &R::detail_records), base::ro("TPSLCount", &R::TPSLCount),
       base::ro("TPSLRecord", &R::TPSLRecord));
 };
+#undef ZELTO_CONDITION_LEG_FIELDS
 
 // The body of every condition-order query reply.
 struct ConditionDetailResult {

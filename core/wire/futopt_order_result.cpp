@@ -4,7 +4,7 @@
 
 #include "core/log/log.h"
 #include "core/wire/field_readers.h"
-#include "core/wire/reply.h"
+#include "core/wire/order_result_rules.h"
 
 namespace zelto::wire {
 
@@ -47,18 +47,7 @@ const json::RecordReader<FutOptOrderResultHidden>& FutOptOrderResultHidden::read
   using H = FutOptOrderResultHidden;
   // Fields marked short_none may be missing at the end of the array form.
   static const json::RecordReader<H> r("FutOptOrderResultHidden", {
-      field("_oxtp", &H::_oxtp),
-      field("domn", &H::domn),
-      field("date", &H::date),
-      field("lino", &H::lino),
-      field("sess", &H::sess),
-      field("txse", &H::txse),
-      field("comp", &H::comp, read_number_text),
-      field("sett", &H::sett),
-      field("comm", &H::comm),
-      field("asty", &H::asty),
-      field("mark", &H::mark),
-      field("symb", &H::symb),
+      ZELTO_ORDER_HEAD_READERS(H),
       field("txun", &H::txun),
       field("curr", &H::curr),
       field("exdt", &H::exdt, read_option_number_text).defaulted(),
@@ -107,14 +96,6 @@ bool is_stabilisation_code(const std::optional<std::string>& ttck) {
   return ttck && *ttck == "9090";
 }
 
-// A total over its lot; a lot of 0 gives no price (never inf/NaN).
-std::optional<double> per_lot(std::optional<double> total, std::optional<std::int64_t> lot) {
-  if (!total) return std::nullopt;
-  const double divisor = lot ? static_cast<double>(*lot) : 1.0;
-  if (divisor == 0.0) return std::nullopt;
-  return *total / divisor;
-}
-
 }  // namespace
 
 FutOptMarketType futopt_market_type_of(std::int32_t domn, std::optional<std::int32_t> lino_opt,
@@ -140,77 +121,32 @@ FutOptMarketType futopt_market_type_of(std::int32_t domn, std::optional<std::int
 
 FutOptOrderDetail FutOptOrderDetail::from_hidden(const FutOptOrderDetailHidden& h) {
   FutOptOrderDetail d;
-  d.function_type = h.tttp;
-  d.modified_time = h.tttm;
+  order_rules::fill_detail_common(d, h);
   d.before_lot = h.ttov;
   d.after_lot = h.ttva;
-  d.status = h.ttst;
-  d.err_msg = h.ttec;
-  if (h.tttp == 50) {
-    d.before_price = per_lot(h.ttor, h.ttov);
-    d.after_price = per_lot(h.ttra, h.ttva);
-    d.filled_money = h.ttra;
-  } else {
-    d.before_price = h.ttor;
-    d.after_price = h.ttra;
-  }
   if (is_stabilisation_code(h.ttck)) d.error_message = std::string(kPriceStabilisationText);
   return d;
 }
 
 FutOptOrderResult FutOptOrderResult::from_hidden(FutOptOrderResultHidden h) {
   FutOptOrderResult r;
-  r.function_type = h._oxtp;
-  r.date = std::move(h.date);
-  r.seq_no = std::move(h.txse);
-  r.branch_no = std::move(h.comp);
-  r.account = std::move(h.sett);
-  r.order_no = std::move(h.comm);
-  r.asset_type = h.asty;
+  order_rules::fill_common<FutOptOrderDetail>(r, h);
   r.market = std::move(h.mark);
   r.market_type = futopt_market_type_of(h.domn, h.lino, h.sess);
   r.symbol = std::move(h.symb);
-  r.unit = h.txun;
   r.currency = std::move(h.curr);
   r.expiry_date = std::move(h.exdt);
   r.strike_price = h.stpr;
   r.call_put = h.capu;
-  r.buy_sell = h.losh;
   r.symbol_leg2 = std::move(h.sesy);
   r.expiry_date_leg2 = std::move(h.seed);
   r.strike_price_leg2 = h.sesp;
   r.call_put_leg2 = h.secp;
   r.buy_sell_leg2 = h.sels;
-  r.price_type = h.txpt;
-  r.price = h.txpr;
-  r.after_price = h.txvp;
   r.lot = h.txsh;
   r.after_lot = h.txvs;
-  r.time_in_force = h.txcn;
-  r.order_type = h.txtr;
-  if (h.ttst) {
-    r.status = *h.ttst % 10 == 4 ? 4 : *h.ttst;
-  } else {
-    r.status = h.txst;
-  }
-  r.is_pre_order = h.txst == 0;
-  r.after_price_type = h.ttpt;
   r.filled_lot = h.txex;
-  r.filled_money = h.txem;
   r.before_lot = h.ttov;
-  r.before_price = h.ttor;
-  r.user_def = std::move(h.clor);
-  if (h.tttm) {
-    r.last_time = std::move(*h.tttm);
-  } else if (h.txtm) {
-    r.last_time = std::move(*h.txtm);
-  }
-  if (h.XBFTXSTTS) {
-    std::vector<FutOptOrderDetail> details;
-    details.reserve(h.XBFTXSTTS->size());
-    for (const auto& entry : *h.XBFTXSTTS) details.push_back(FutOptOrderDetail::from_hidden(entry));
-    r.details = std::move(details);
-  }
   if (is_stabilisation_code(h.ttck)) {
     r.error_message = std::string(kPriceStabilisationText);
   } else {
@@ -220,9 +156,7 @@ FutOptOrderResult FutOptOrderResult::from_hidden(FutOptOrderResultHidden h) {
 }
 
 json::ReadResult<FutOptOrderResult> FutOptOrderResult::deserialize(json::Value&& v) {
-  auto h = FutOptOrderResultHidden::reader().read(std::move(v));
-  if (!h) return json::fail(std::move(h).error());
-  return from_hidden(std::move(*h));
+  return order_rules::deserialize<FutOptOrderResultHidden, FutOptOrderResult>(std::move(v));
 }
 
 json::ReadResult<FutOptOrderResult> FutOptOrderResult::deserialize(const json::Value& v) {
@@ -231,21 +165,12 @@ json::ReadResult<FutOptOrderResult> FutOptOrderResult::deserialize(const json::V
 }
 
 base::Expected<FutOptOrderResult, SdkError> read_futopt_order_result(json::Value reply) {
-  auto body = reply.find("XBFTXORD");  // end() for a reply that is not an object
-  if (body == reply.end()) {
-    return base::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
-  }
-  auto r = FutOptOrderResult::deserialize(std::move(*body));
-  if (!r) return base::unexpected(SdkError(SdkError::Kind::ResponseParseError, r.error().text));
-  return std::move(*r);
+  return order_rules::read_single<FutOptOrderResult>(std::move(reply));
 }
 
 base::Expected<std::vector<FutOptOrderResult>, SdkError> read_futopt_order_results(
     const json::Value& reply) {
-  const json::Value* body = find_pointer(reply, "/XBFTXORDS/XBFTXORDS");
-  if (!body) return base::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
-  return collect_reply_records<FutOptOrderResultHidden, FutOptOrderResult>(
-      *body, SdkError::Kind::ResponseParseError, {}, &FutOptOrderResult::from_hidden);
+  return order_rules::read_list<FutOptOrderResultHidden, FutOptOrderResult>(reply);
 }
 
 }  // namespace zelto::wire

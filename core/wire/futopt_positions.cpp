@@ -9,6 +9,16 @@ namespace zelto::wire {
 using base::SdkError;
 using json::field;
 
+// The reader entries both position records share, in their order (keys symb
+// to ortr).
+#define ZELTO_POSITION_LEG_READERS(P)                                                            \
+  field("symb", &P::symb), field("exdt", &P::exdt, read_number_text),                            \
+      field("stpr", &P::stpr, read_option_tenths).defaulted(),                                   \
+      field("capu", &P::capu, read_option_call_put).defaulted(),                                 \
+      field("losh", &P::losh, read_bs_action), field("pric", &P::pric),                          \
+      field("lots", &P::lots), field("polt", &P::polt),                                          \
+      field("ortr", &P::ortr, read_option_futopt_order_type).defaulted()
+
 const json::RecordReader<PositionInner>& PositionInner::reader() {
   using P = PositionInner;
   static const json::RecordReader<P> r("PositionInner", {
@@ -17,15 +27,7 @@ const json::RecordReader<PositionInner>& PositionInner::reader() {
       field("sett", &P::sett, read_number_text),
       field("coli", &P::coli),
       field("comm", &P::comm),
-      field("symb", &P::symb),
-      field("exdt", &P::exdt, read_number_text),
-      field("stpr", &P::stpr, read_option_tenths).defaulted(),
-      field("capu", &P::capu, read_option_call_put).defaulted(),
-      field("losh", &P::losh, read_bs_action),
-      field("pric", &P::pric),
-      field("lots", &P::lots),
-      field("polt", &P::polt),
-      field("ortr", &P::ortr, read_option_futopt_order_type).defaulted(),
+      ZELTO_POSITION_LEG_READERS(P),
       field("curr500", &P::curr500),
       field("jocd360", &P::jocd360),
       field("jodo360", &P::jodo360),
@@ -53,15 +55,7 @@ const json::RecordReader<HybridPositionInner>& HybridPositionInner::reader() {
       field("sett", &P::sett, read_number_text),
       field("lino", &P::lino),
       field("coli", &P::coli),
-      field("symb", &P::symb),
-      field("exdt", &P::exdt, read_number_text),
-      field("stpr", &P::stpr, read_option_tenths).defaulted(),
-      field("capu", &P::capu, read_option_call_put).defaulted(),
-      field("losh", &P::losh, read_bs_action),
-      field("pric", &P::pric),
-      field("lots", &P::lots),
-      field("polt", &P::polt),
-      field("ortr", &P::ortr, read_option_futopt_order_type).defaulted(),
+      ZELTO_POSITION_LEG_READERS(P),
       field("curr", &P::curr),
       field("joco", &P::joco),
       field("jocd360", &P::jocd360),
@@ -83,6 +77,8 @@ const json::RecordReader<HybridPositionInner>& HybridPositionInner::reader() {
   });
   return r;
 }
+
+#undef ZELTO_POSITION_LEG_READERS
 
 namespace {
 
@@ -107,10 +103,10 @@ std::string first_market_price(std::optional<std::string>&& first,
   return "0.0";
 }
 
-// The attributes a spread leg and a hybrid position share.
-template <class Out>
-Out hybrid_common(HybridPositionInner&& in) {
-  Out out;
+// The attributes every position takes alike from its wire record (keys date
+// to ortr); the texts are moved out.
+template <class Out, class Inner>
+void fill_position_common(Out& out, Inner& in) {
   out.date = std::move(in.date);
   out.branch_no = std::move(in.comp);
   out.account = std::move(in.sett);
@@ -124,6 +120,13 @@ Out hybrid_common(HybridPositionInner&& in) {
   out.orig_lots = in.lots;
   out.tradable_lot = in.polt;
   out.order_type = in.ortr;
+}
+
+// The attributes a spread leg and a hybrid position share.
+template <class Out>
+Out hybrid_common(HybridPositionInner&& in) {
+  Out out;
+  fill_position_common(out, in);
   out.currency = std::move(in.curr);
   out.market_price = first_market_price(std::move(in.jocd1060), std::move(in.jocd360));
   out.initial_margin = amount(in.joco);
@@ -148,20 +151,8 @@ ReplyResult<std::vector<SpreadPosition>> read_spreads(const json::Value& legs) {
 
 Position Position::from_inner(PositionInner&& in) {
   Position out;
-  out.date = std::move(in.date);
-  out.branch_no = std::move(in.comp);
-  out.account = std::move(in.sett);
-  out.position_kind = in.coli;
+  fill_position_common(out, in);
   out.order_no = std::move(in.comm);
-  out.symbol = std::move(in.symb);
-  out.expiry_date = std::move(in.exdt);
-  out.strike_price = in.stpr;
-  out.call_put = in.capu;
-  out.buy_sell = in.losh;
-  out.price = in.pric;
-  out.orig_lots = in.lots;
-  out.tradable_lot = in.polt;
-  out.order_type = in.ortr;
   out.currency = std::move(in.curr500);
   out.profit_or_loss = first_complete_pair(in.jodo360, in.joco360, in.jodo1060, in.joco1060);
   out.market_price = first_market_price(std::move(in.jocd1060), std::move(in.jocd360));

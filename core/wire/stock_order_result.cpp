@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "core/log/log.h"
-#include "core/wire/reply.h"
 #include "core/wire/field_readers.h"
+#include "core/wire/order_result_rules.h"
 
 namespace zelto::wire {
 
@@ -41,18 +41,7 @@ json::ReadResult<std::optional<std::vector<OrderDetailHidden>>> read_xbftxstts_w
 const json::RecordReader<OrderResultHidden>& OrderResultHidden::reader() {
   using H = OrderResultHidden;
   static const json::RecordReader<H> r("OrderResultHidden", {
-      field("_oxtp", &H::_oxtp),
-      field("domn", &H::domn),
-      field("date", &H::date),
-      field("lino", &H::lino),
-      field("sess", &H::sess),
-      field("txse", &H::txse),
-      field("comp", &H::comp, read_number_text),
-      field("sett", &H::sett),
-      field("comm", &H::comm),
-      field("asty", &H::asty),
-      field("mark", &H::mark),
-      field("symb", &H::symb),
+      ZELTO_ORDER_HEAD_READERS(H),
       field("losh", &H::losh, read_option_bs_action).defaulted(),
       field("txpt", &H::txpt, read_price_type_code).defaulted(),
       field("txpr", &H::txpr),
@@ -137,83 +126,28 @@ MarketType market_type_of(std::int32_t domn, std::optional<std::int32_t> lino_op
 
 OrderDetail OrderDetail::from_hidden(const OrderDetailHidden& h) {
   OrderDetail d;
-  d.function_type = h.tttp;
-  d.modified_time = h.tttm;
+  order_rules::fill_detail_common(d, h);
   d.before_qty = h.ttov;
   d.after_qty = h.ttva;
-  d.status = h.ttst;
-  d.err_msg = h.ttec;
-  if (h.tttp == 50) {
-    // Totals over the quantity; a zero quantity gives no price rather than inf/NaN.
-    auto per_unit = [](std::optional<double> total, std::optional<std::int64_t> qty)
-        -> std::optional<double> {
-      if (!total) return std::nullopt;
-      const double divisor = qty ? static_cast<double>(*qty) : 1.0;
-      if (divisor == 0.0) return std::nullopt;
-      return *total / divisor;
-    };
-    d.before_price = per_unit(h.ttor, h.ttov);
-    d.after_price = per_unit(h.ttra, h.ttva);
-    d.filled_money = h.ttra;
-  } else {
-    d.before_price = h.ttor;
-    d.after_price = h.ttra;
-  }
   return d;
 }
 
 OrderResult OrderResult::from_hidden(OrderResultHidden h) {
   OrderResult r;
-  r.function_type = h._oxtp;
-  r.date = std::move(h.date);
-  r.seq_no = std::move(h.txse);
-  r.branch_no = std::move(h.comp);
-  r.account = std::move(h.sett);
-  r.order_no = std::move(h.comm);
-  r.asset_type = h.asty;
+  order_rules::fill_common<OrderDetail>(r, h);
   r.market_type = market_type_of(h.domn, h.lino, h.sess, h.mark);
   r.market = std::move(h.mark);
   r.stock_no = std::move(h.symb);
-  r.buy_sell = h.losh;
-  r.price_type = h.txpt;
-  r.price = h.txpr;
   r.quantity = h.txsh;
-  r.time_in_force = h.txcn;
-  r.order_type = h.txtr;
-  r.is_pre_order = h.txst == 0;
-  if (h.ttst) {
-    r.status = *h.ttst % 10 == 4 ? 4 : *h.ttst;
-  } else {
-    r.status = h.txst;
-  }
-  r.after_price_type = h.ttpt;
-  r.after_price = h.txvp;
-  r.unit = h.txun;
   r.after_qty = h.txvs;
   r.filled_qty = h.txex;
-  r.filled_money = h.txem;
   r.before_qty = h.ttov;
-  r.before_price = h.ttor;
-  r.user_def = std::move(h.clor);
-  if (h.tttm) {
-    r.last_time = std::move(*h.tttm);
-  } else if (h.txtm) {
-    r.last_time = std::move(*h.txtm);
-  }
-  if (h.XBFTXSTTS) {
-    std::vector<OrderDetail> details;
-    details.reserve(h.XBFTXSTTS->size());
-    for (const auto& entry : *h.XBFTXSTTS) details.push_back(OrderDetail::from_hidden(entry));
-    r.details = std::move(details);
-  }
   r.error_message = h.txec ? std::move(h.txec) : std::move(h.ttec);
   return r;
 }
 
 json::ReadResult<OrderResult> OrderResult::deserialize(json::Value&& v) {
-  auto h = OrderResultHidden::reader().read(std::move(v));
-  if (!h) return json::fail(std::move(h).error());
-  return from_hidden(std::move(*h));
+  return order_rules::deserialize<OrderResultHidden, OrderResult>(std::move(v));
 }
 
 json::ReadResult<OrderResult> OrderResult::deserialize(const json::Value& v) {
@@ -223,20 +157,11 @@ json::ReadResult<OrderResult> OrderResult::deserialize(const json::Value& v) {
 
 base::Expected<OrderResult, SdkError> read_order_result(json::Value reply) {
   // Every order call reads its reply here: the record is moved out, not copied.
-  auto body = reply.find("XBFTXORD");  // end() for a reply that is not an object
-  if (body == reply.end()) {
-    return base::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
-  }
-  auto r = OrderResult::deserialize(std::move(*body));
-  if (!r) return base::unexpected(SdkError(SdkError::Kind::ResponseParseError, r.error().text));
-  return std::move(*r);
+  return order_rules::read_single<OrderResult>(std::move(reply));
 }
 
 base::Expected<std::vector<OrderResult>, SdkError> read_order_results(const json::Value& reply) {
-  const json::Value* body = find_pointer(reply, "/XBFTXORDS/XBFTXORDS");
-  if (!body) return base::unexpected(SdkError(SdkError::Kind::EmptyTargetResponseError));
-  return collect_reply_records<OrderResultHidden, OrderResult>(
-      *body, SdkError::Kind::ResponseParseError, {}, &OrderResult::from_hidden);
+  return order_rules::read_list<OrderResultHidden, OrderResult>(reply);
 }
 
 }  // namespace zelto::wire

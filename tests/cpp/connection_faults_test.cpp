@@ -21,6 +21,7 @@
 #include "core/session/remote_call.h"
 #include "core/base/thread_census.h"
 #include "tests/cpp/fake_broker_process.h"
+#include "tests/cpp/sdk_core_fixture.h"
 
 namespace zelto {
 namespace {
@@ -31,9 +32,7 @@ using session::SdkCore;
 using session::SdkEvent;
 using session::SdkEventKind;
 using nlohmann::json;
-
-constexpr std::string_view kClosedText =
-    "Unable to make method calls because underlying connection is closed";
+using testing::kClosedText;
 constexpr session::WaitLimits kLongWait{std::chrono::seconds(30)};
 
 // Order reports become events with their text only (no record is read).
@@ -51,25 +50,20 @@ class ConnectionFaults : public testing::FakeBrokerTest {
   // A core whose events go to `events`; the "connected" event is taken.
   std::unique_ptr<SdkCore> make_core(session::SdkEventReceiver& events,
                                      net::HeartbeatTiming heartbeat = {}) {
-    auto [sender, receiver] = base::make_channel<SdkEvent>();
-    events = std::move(receiver);
     session::SdkCoreOptions options;
     options.converter = text_only_converter();
     options.settle_pause = 20ms;
     options.heartbeat = heartbeat;
-    auto core = SdkCore::create("2.1.1", broker_->url(), std::move(sender), std::move(options));
-    EXPECT_TRUE(core.has_value()) << (core ? "" : core.error().display());
+    auto core = testing::create_core(broker_->url(), std::move(options), events);
     if (!core) return nullptr;
     EXPECT_EQ(next_code(events), "100");
-    return std::move(*core);
+    return core;
   }
   std::unique_ptr<SdkCore> make_core() { return make_core(events_); }
 
   static std::optional<SdkEvent> next_event(session::SdkEventReceiver& events,
                                             std::chrono::milliseconds wait = 20s) {
-    std::optional<SdkEvent> e;
-    events.recv_for(wait, e);
-    return e;
+    return testing::next_event(events, wait);
   }
   // The code of the next status event; "<none>" or "<record>" otherwise.
   static std::string next_code(session::SdkEventReceiver& events,
@@ -80,6 +74,12 @@ class ConnectionFaults : public testing::FakeBrokerTest {
     return std::get<EventKind>(e->value()).code_text();
   }
   std::string next_code(std::chrono::milliseconds wait = 20s) { return next_code(events_, wait); }
+
+  // A place-order call sent on `core`; the connector's lock is let go once it is sent.
+  static auto send_order(SdkCore& core) {
+    auto lock = core.lock_connector();
+    return session::send_method_call(*lock, protocol::operations::send_place_order, json::object());
+  }
 
   void frames(std::size_t count) {
     cmd({{"cmd", "frames"}, {"count", count}, {"timeout", 20}});
@@ -175,10 +175,7 @@ TEST_F(ConnectionFaults, LogoutDuringAnOrderWaitEndsItAndLoginConnectsAgain) {
   auto core = make_core();
   ASSERT_TRUE(core);
   cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"none", true}});
-  auto pending = [&] {
-    auto lock = core->lock_connector();
-    return session::send_method_call(*lock, protocol::operations::send_place_order, json::object());
-  }();
+  auto pending = send_order(*core);
   ASSERT_TRUE(pending.has_value());
   auto waiting = std::async(std::launch::async, [&] { return session::await_reply(*pending, kLongWait); });
   frames(1);
@@ -230,10 +227,7 @@ TEST_F(ConnectionFaults, WithheldPongsEndTheConnectionAndItsCalls) {
   auto core = make_core(events_, fast);
   ASSERT_TRUE(core);
   cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"none", true}});
-  auto pending = [&] {
-    auto lock = core->lock_connector();
-    return session::send_method_call(*lock, protocol::operations::send_place_order, json::object());
-  }();
+  auto pending = send_order(*core);
   ASSERT_TRUE(pending.has_value());
   cmd({{"cmd", "withhold_pongs"}, {"on", true}});
   EXPECT_EQ(next_code(), "301");
@@ -255,10 +249,7 @@ TEST_F(ConnectionFaults, StopAllEndsEveryConnectionItsCallsAndItsThreads) {
   ASSERT_TRUE(first && second);
   cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"none", true}});
   cmd({{"cmd", "reply"}, {"oprn", "GetXBFTXOrd"}, {"none", true}});
-  auto pending = [&] {
-    auto lock = second->lock_connector();
-    return session::send_method_call(*lock, protocol::operations::send_place_order, json::object());
-  }();
+  auto pending = send_order(*second);
   ASSERT_TRUE(pending.has_value());
   auto waiting = std::async(std::launch::async, [&] {
     auto lock = first->lock_connector();

@@ -24,6 +24,7 @@
 #include "core/base/thread_census.h"
 #include "tests/cpp/fake_broker_process.h"
 #include "tests/cpp/program_log.h"
+#include "tests/cpp/sdk_core_fixture.h"
 
 namespace zelto {
 namespace {
@@ -34,9 +35,7 @@ using session::SdkCore;
 using session::SdkEvent;
 using session::SdkEventKind;
 using nlohmann::json;
-
-constexpr std::string_view kClosedText =
-    "Unable to make method calls because underlying connection is closed";
+using testing::kClosedText;
 constexpr session::WaitLimits kTestWait{std::chrono::seconds(10)};
 
 // A converter that builds the event of the report's kind with no record, so
@@ -78,23 +77,18 @@ class Connector : public testing::FakeBrokerTest {
 
   std::unique_ptr<SdkCore> make_core(session::PushConverter converter = kind_only_converter(),
                                      std::chrono::milliseconds listener_pause = 5ms) {
-    auto [sender, receiver] = base::make_channel<SdkEvent>();
-    events_ = std::move(receiver);
     session::SdkCoreOptions options;
     options.converter = std::move(converter);
     options.settle_pause = 50ms;
     options.listener_pause = listener_pause;
-    auto core = SdkCore::create("2.1.1", broker_->url(), std::move(sender), std::move(options));
-    EXPECT_TRUE(core.has_value()) << (core ? "" : core.error().display());
+    auto core = testing::create_core(broker_->url(), std::move(options), events_);
     if (!core) return nullptr;
     EXPECT_EQ(next_status(), (std::pair<std::string, std::string>{"100", "connected"}));
-    return std::move(*core);
+    return core;
   }
 
   std::optional<SdkEvent> next_event(std::chrono::milliseconds wait = 10s) {
-    std::optional<SdkEvent> e;
-    events_.recv_for(wait, e);
-    return e;
+    return testing::next_event(events_, wait);
   }
 
   // The next event, which must be a status event: its code and display texts.

@@ -5,8 +5,6 @@ anything is sent, the replies turned into records with their printed forms, ever
 of a reply, and the log lines."""
 import base64
 import datetime
-import gc
-import json
 import textwrap
 import threading
 import time
@@ -16,6 +14,7 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
+from frames_helpers import compact, logged_in, request_frame, stock_common
 
 PASSWORD = "Accounting-pw-5521"
 INFO = "RepXBIFSINS"      # margin quota, day-trade information (and the realized pre-query)
@@ -58,38 +57,16 @@ DAY_TRADE_1101 = {"ggno": 1, "symb": "1101", "ggdd": TRADING_DATE, "ggso": 1, "g
 @pytest.fixture
 def session(fake_broker, cert_fixtures):
     fx = cert_fixtures["legacy"]
-    sdk = z.CoreSDK(fake_broker.url)
-    result = sdk.login(fx.personal_id, PASSWORD, str(fx.path), fx.password)
-    assert result.is_success, result.message
-    fake_broker.script(INFO, Reply(body=frames.ok_body(INFO, **quota_members([DAY_TRADE_1101]))))
-    fake_broker.clear_frames()
-    yield Session(sdk, fake_broker, result.data)
-    del sdk
-    gc.collect()
+    yield from logged_in(
+        fake_broker, fx, PASSWORD, lambda sdk, accounts: Session(sdk, fake_broker, accounts),
+        before_clear=lambda broker: broker.script(
+            INFO, Reply(body=frames.ok_body(INFO, **quota_members([DAY_TRADE_1101])))))
 
 
 # ---- expected frames, from the protocol's rules ------------------------------------------
 
-def compact(value):
-    return json.dumps(value, ensure_ascii=False, separators=(",", ":"))
-
-
-def payload_text(payload):
-    keys = sorted(payload, key=lambda k: k.encode())
-    return "{" + ",".join(compact(k) + ":" + compact(payload[k]) for k in keys) + "}"
-
-
 def expected_frame(frame, oprn, payload):
-    header = '{"_intf":"%s","_oprn":"%s","_requestID":"%s"}' % (INTERFACES[oprn], oprn,
-                                                                frame.request_id)
-    return header + payload_text(payload)
-
-
-def stock_common(**extra):
-    common = {"_json": 1, "clerk": "32800", "comp": "6460", "sett": "9801234", "domn": "1",
-              "sbdm": "0"}
-    common.update(extra)
-    return common
+    return request_frame(INTERFACES[oprn], frame, oprn, payload)
 
 
 def info_payload(symbol):

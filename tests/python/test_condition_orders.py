@@ -3,7 +3,6 @@ Futopt sent as one signed AtxXBFTXORD frame, its inner request decoded and compa
 field by field with what the protocol's rules give, the checks made before anything is
 sent, the reply outcomes, and calls that go on while a placement waits."""
 import datetime
-import gc
 import json
 import textwrap
 import threading
@@ -14,17 +13,11 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
+from frames_helpers import Session, logged_in
 
 PASSWORD = "Cond-pw-2718"
 OPRN = "AtxXBFTXORD"
 LOGIN_IP = "127.0.0.1"  # the part of the default scenario's lmor after its last "//"
-
-
-class Session:
-    def __init__(self, sdk, broker, fx, accounts):
-        self.sdk, self.broker, self.fx = sdk, broker, fx
-        self.stock = next(a for a in accounts if a.account_type == "stock")
-        self.futopt = next(a for a in accounts if a.account_type == "futopt")
 
 
 def placed(guid="G-1", code="0", advisory="accepted", key="SmartOrderResponse"):
@@ -36,14 +29,9 @@ def placed(guid="G-1", code="0", advisory="accepted", key="SmartOrderResponse"):
 @pytest.fixture
 def session(fake_broker, cert_fixtures):
     fx = cert_fixtures["legacy"]
-    sdk = z.CoreSDK(fake_broker.url)
-    result = sdk.login(fx.personal_id, PASSWORD, str(fx.path), fx.password)
-    assert result.is_success, result.message
-    fake_broker.script(OPRN, placed())
-    fake_broker.clear_frames()
-    yield Session(sdk, fake_broker, fx, result.data)
-    del sdk
-    gc.collect()
+    yield from logged_in(fake_broker, fx, PASSWORD,
+                         lambda sdk, accounts: Session(sdk, fake_broker, fx, accounts),
+                         before_clear=lambda broker: broker.script(OPRN, placed()))
 
 
 # ---- inputs -----------------------------------------------------------------------------

@@ -14,6 +14,8 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
+from frames_helpers import (Session, compact, logged_in, payload_text, request_frame,
+                            signed)
 
 PASSWORD = "Cond-pw-2207"
 QUERY = "GetXBFTXOrd"
@@ -21,23 +23,11 @@ CANCEL = "AtxXBFTXORD"
 M = z.FutOptConditionMarketType
 
 
-class Session:
-    def __init__(self, sdk, broker, fx, accounts):
-        self.sdk, self.broker, self.fx = sdk, broker, fx
-        self.stock = next(a for a in accounts if a.account_type == "stock")
-        self.futopt = next(a for a in accounts if a.account_type == "futopt")
-
-
 @pytest.fixture
 def session(fake_broker, cert_fixtures):
     fx = cert_fixtures["legacy"]
-    sdk = z.CoreSDK(fake_broker.url)
-    result = sdk.login(fx.personal_id, PASSWORD, str(fx.path), fx.password)
-    assert result.is_success, result.message
-    fake_broker.clear_frames()
-    yield Session(sdk, fake_broker, fx, result.data)
-    del sdk
-    gc.collect()
+    yield from logged_in(fake_broker, fx, PASSWORD,
+                         lambda sdk, accounts: Session(sdk, fake_broker, fx, accounts))
 
 
 # ---- replies and expected frames ----------------------------------------------------------
@@ -82,15 +72,6 @@ def listing(*details, code="0", advisory="ok"):
     return answer({"responses": list(details), "reply": verdict(code, advisory)})
 
 
-def compact(value):
-    return json.dumps(value, ensure_ascii=False, separators=(",", ":"))
-
-
-def payload_text(payload):
-    keys = sorted(payload, key=lambda k: k.encode())
-    return "{" + ",".join(compact(k) + ":" + compact(payload[k]) for k in keys) + "}"
-
-
 def inner(**members):
     """The inner request text: compact, keys in byte order, every value a string."""
     assert all(isinstance(v, str) for v in members.values())
@@ -105,18 +86,7 @@ def query_payload(webapi, request, domn="1", lino=None):
 
 
 def expected_frame(frame, oprn, payload):
-    header = '{"_intf":"LTWQAMRIL","_oprn":"%s","_requestID":"%s"}' % (oprn, frame.request_id)
-    return header + payload_text(payload)
-
-
-def value_text(v):
-    return v if isinstance(v, str) else compact(v)
-
-
-def signed(payload, fx):
-    keys = sorted(payload, key=lambda k: k.encode())
-    return dict(payload, _sigs=fx.serial_text, _sigf=",".join(keys),
-                _sign=fx.sign(",".join(value_text(payload[k]) for k in keys)))
+    return request_frame("LTWQAMRIL", frame, oprn, payload)
 
 
 def only_frame(broker, oprn):

@@ -4,7 +4,6 @@ HybridPosition / SpreadPosition and CloseRecord, their printed forms, and every 
 text, with the SDK usable afterwards."""
 import base64
 import datetime
-import gc
 import json
 import textwrap
 import threading
@@ -14,6 +13,7 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
+from frames_helpers import futopt_common, logged_in, request_frame
 
 PASSWORD = "Futacc-pw-2231"
 EQUITY = "GetCAFMAFun"
@@ -32,25 +32,12 @@ class Session:
 @pytest.fixture
 def session(fake_broker, cert_fixtures):
     fx = cert_fixtures["legacy"]
-    sdk = z.CoreSDK(fake_broker.url)
-    result = sdk.login(fx.personal_id, PASSWORD, str(fx.path), fx.password)
-    assert result.is_success, result.message
-    fake_broker.clear_frames()
-    yield Session(sdk, fake_broker, result.data)
-    del sdk
-    gc.collect()
-
-
-def compact(value):
-    return json.dumps(value, ensure_ascii=False, separators=(",", ":"))
+    yield from logged_in(fake_broker, fx, PASSWORD,
+                         lambda sdk, accounts: Session(sdk, fake_broker, accounts))
 
 
 def expected_frame(frame, oprn, own):
-    payload = {"_json": 1, "clerk": "32800", "comp": "8880", "sett": "8801234", "domn": "2",
-               "sbdm": "0", **own}
-    keys = sorted(payload, key=lambda k: k.encode())
-    header = '{"_intf":"TAOBBInvMgmt","_oprn":"%s","_requestID":"%s"}' % (oprn, frame.request_id)
-    return header + "{" + ",".join(compact(k) + ":" + compact(payload[k]) for k in keys) + "}"
+    return request_frame("TAOBBInvMgmt", frame, oprn, futopt_common(**own))
 
 
 def reply_with(session, oprn, **members):

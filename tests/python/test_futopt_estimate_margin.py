@@ -2,13 +2,12 @@
 for byte (symbols mapped through the product tables, night markets sent as day markets),
 the checks made before anything is sent, the reply in both forms and its failures."""
 import datetime
-import gc
-import json
 
 import pytest
 
 import _zelto_kiv as z
 from fake_broker import Reply, frames
+from frames_helpers import futopt_common, logged_in, request_frame
 
 PASSWORD = "Margin-pw-5120"
 OPRN = "WktXBFTXAcc"
@@ -34,13 +33,8 @@ def session(fake_broker, cert_fixtures):
         OPRN, XBFTXACC={"date": "20240408", "curr": "NTD", "joco500": 179000,
                         "jodo500": None})))
     fx = cert_fixtures["legacy"]
-    sdk = z.CoreSDK(fake_broker.url)
-    result = sdk.login(fx.personal_id, PASSWORD, str(fx.path), fx.password)
-    assert result.is_success, result.message
-    fake_broker.clear_frames()
-    yield Session(sdk, fake_broker, result.data)
-    del sdk
-    gc.collect()
+    yield from logged_in(fake_broker, fx, PASSWORD,
+                         lambda sdk, accounts: Session(sdk, fake_broker, accounts))
 
 
 def order(symbol, market=z.FutOptMarketType.Future, side=z.BSAction.Buy, lot=2, price="20000",
@@ -50,16 +44,8 @@ def order(symbol, market=z.FutOptMarketType.Future, side=z.BSAction.Buy, lot=2, 
                          lot=lot, price=price, user_def=user_def)
 
 
-def compact(value):
-    return json.dumps(value, ensure_ascii=False, separators=(",", ":"))
-
-
 def expected_frame(frame, own):
-    payload = {"_json": 1, "clerk": "32800", "comp": "8880", "sett": "8801234", "domn": "2",
-               "sbdm": "0", "_oxtp": "600", "mark": "TAIMEX", **own}
-    keys = sorted(payload, key=lambda k: k.encode())
-    header = '{"_intf":"ICPXBF","_oprn":"%s","_requestID":"%s"}' % (OPRN, frame.request_id)
-    return header + "{" + ",".join(compact(k) + ":" + compact(payload[k]) for k in keys) + "}"
+    return request_frame("ICPXBF", frame, OPRN, futopt_common(_oxtp="600", mark="TAIMEX", **own))
 
 
 FUT, OPT = z.FutOptMarketType.Future, z.FutOptMarketType.Option

@@ -6,7 +6,6 @@ pushed order, change and fill reports reaching their callbacks."""
 import base64
 import datetime
 import gc
-import json
 import textwrap
 import threading
 
@@ -15,6 +14,8 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
+from frames_helpers import (Session, compact, futopt_common, last_frame, logged_in,
+                            request_frame, signed)
 
 PASSWORD = "Futopt-pw-2207"
 ORDER = "SetXBFTXOrd"
@@ -33,26 +34,14 @@ EXTRA_OPTIONS = [{"txsy": "TEO", "symb": "TEO", "sptp": 1, "orsy": "", "type": 2
                  {"txsy": "", "symb": "FIXO", "sptp": 1, "orsy": "X", "type": 2}]
 
 
-class Session:
-    def __init__(self, sdk, broker, fx, accounts):
-        self.sdk, self.broker, self.fx = sdk, broker, fx
-        self.futopt = next(a for a in accounts if a.account_type == "futopt")
-        self.stock = next(a for a in accounts if a.account_type == "stock")
-
-
 @pytest.fixture
 def session(fake_broker, cert_fixtures):
     fx = cert_fixtures["legacy"]
     for market in ("2", "32"):
         fake_broker.scenario.products[market] = (fake_broker.scenario.products[market]
                                                  + EXTRA_OPTIONS)
-    sdk = z.CoreSDK(fake_broker.url)
-    result = sdk.login(fx.personal_id, PASSWORD, str(fx.path), fx.password)
-    assert result.is_success, result.message
-    fake_broker.clear_frames()
-    yield Session(sdk, fake_broker, fx, result.data)
-    del sdk
-    gc.collect()
+    yield from logged_in(fake_broker, fx, PASSWORD,
+                         lambda sdk, accounts: Session(sdk, fake_broker, fx, accounts))
 
 
 def futopt_order(symbol=f"TXFD{Y}", lot=1, price="17500", market=z.FutOptMarketType.Future,
@@ -69,42 +58,8 @@ def taipei_today(hours=0):
 
 # ---- expected frames, from the protocol's rules ------------------------------------------
 
-def compact(value):
-    return json.dumps(value, ensure_ascii=False, separators=(",", ":"))
-
-
-def value_text(v):
-    return v if isinstance(v, str) else compact(v)
-
-
-def sorted_keys(d):
-    return sorted(d, key=lambda k: k.encode())
-
-
-def payload_text(payload):
-    return "{" + ",".join(compact(k) + ":" + compact(payload[k]) for k in sorted_keys(payload)) + "}"
-
-
-def signed(payload, fx):
-    keys = sorted_keys(payload)
-    return dict(payload, _sigs=fx.serial_text, _sigf=",".join(keys),
-                _sign=fx.sign(",".join(value_text(payload[k]) for k in keys)))
-
-
 def expected_frame(frame, oprn, payload):
-    header = '{"_intf":"ICPXBF","_oprn":"%s","_requestID":"%s"}' % (oprn, frame.request_id)
-    return header + payload_text(payload)
-
-
-def futopt_common(**extra):
-    common = {"_json": 1, "clerk": "32800", "comp": "8880", "sett": "8801234", "domn": "2",
-              "sbdm": "0"}
-    common.update(extra)
-    return common
-
-
-def last_frame(broker, oprn):
-    return broker.wait_frames(1, oprn)[-1]
+    return request_frame("ICPXBF", frame, oprn, payload)
 
 
 # ---- order frames ------------------------------------------------------------------------

@@ -4,8 +4,6 @@ OrderResult / FilledData, failures of the server and the connection, concurrency
 the log lines."""
 import base64
 import datetime
-import gc
-import json
 import textwrap
 import threading
 import time
@@ -15,6 +13,8 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
+from frames_helpers import (Session, compact, last_frame, logged_in, request_frame, signed,
+                            stock_common)
 
 PASSWORD = "Order-pw-4410"
 ORDER = "SetXBFTXOrd"
@@ -23,23 +23,11 @@ FILLS = "GetXBFTXFIL"
 CLOSED = "Unable to make method calls because underlying connection is closed"
 
 
-class Session:
-    def __init__(self, sdk, broker, fx, accounts):
-        self.sdk, self.broker, self.fx = sdk, broker, fx
-        self.stock = next(a for a in accounts if a.account_type == "stock")
-        self.futopt = next(a for a in accounts if a.account_type == "futopt")
-
-
 @pytest.fixture
 def session(fake_broker, cert_fixtures):
     fx = cert_fixtures["legacy"]
-    sdk = z.CoreSDK(fake_broker.url)
-    result = sdk.login(fx.personal_id, PASSWORD, str(fx.path), fx.password)
-    assert result.is_success, result.message
-    fake_broker.clear_frames()
-    yield Session(sdk, fake_broker, fx, result.data)
-    del sdk
-    gc.collect()
+    yield from logged_in(fake_broker, fx, PASSWORD,
+                         lambda sdk, accounts: Session(sdk, fake_broker, fx, accounts))
 
 
 def order(symbol="2330", quantity=1000, price="580", market=z.MarketType.Common,
@@ -55,43 +43,8 @@ def today():
 
 # ---- expected frames, from the protocol's rules ------------------------------------------
 
-def compact(value):
-    return json.dumps(value, ensure_ascii=False, separators=(",", ":"))
-
-
-def value_text(v):
-    return v if isinstance(v, str) else compact(v)
-
-
-def sorted_keys(d):
-    return sorted(d, key=lambda k: k.encode())
-
-
-def payload_text(payload):
-    return "{" + ",".join(compact(k) + ":" + compact(payload[k]) for k in sorted_keys(payload)) + "}"
-
-
-def signed(payload, fx):
-    keys = sorted_keys(payload)
-    return dict(payload, _sigs=fx.serial_text, _sigf=",".join(keys),
-                _sign=fx.sign(",".join(value_text(payload[k]) for k in keys)))
-
-
 def expected_frame(frame, oprn, payload):
-    header = '{"_intf":"ICPXBF","_oprn":"%s","_requestID":"%s"}' % (oprn, frame.request_id)
-    return header + payload_text(payload)
-
-
-def stock_common(**extra):
-    common = {"_json": 1, "clerk": "32800", "comp": "6460", "sett": "9801234", "domn": "1",
-              "sbdm": "0"}
-    common.update(extra)
-    return common
-
-
-def last_frame(broker, oprn):
-    found = broker.wait_frames(1, oprn)
-    return found[-1]
+    return request_frame("ICPXBF", frame, oprn, payload)
 
 
 # ---- order frames ------------------------------------------------------------------------
