@@ -1,0 +1,168 @@
+"""The whole Python surface against its table (surface_table.py): the module's
+contents, every class's name, text signature and docstring, every method table in
+order with its signatures and docstrings, every attribute table in order with its
+docstrings, and every enumeration's members."""
+import types
+
+import pytest
+
+import _zelto_kiv as z
+import _zelto_probe as probe
+from surface_table import (ATTRIBUTES, CLASS_DOCS, CONSTRUCTORS, ENUMS, LOGIN_ARG_LINES,
+                           METHODS, RECORDS_WITHOUT_PRINTED_FORM, REGISTERED, WITHOUT_SLOTS)
+
+# Parts of the surface still being built: each is checked as soon as it is present.
+COMING_CLASSES = {"SplitDescription", "TrailOrder", "FutOptTrailOrder"}
+COMING_METHODS = {
+    ("Stock", "time_slice_order"), ("Stock", "trail_profit"), ("Stock", "get_trail_order"),
+    ("Stock", "get_trail_history"),
+    ("Futopt", "time_slice_order"), ("Futopt", "trail_profit"), ("Futopt", "get_trail_order"),
+    ("Futopt", "get_trail_history"),
+    ("Futopt", "batch_place_order"), ("Futopt", "batch_modify_lot"),
+    ("Futopt", "batch_modify_price"), ("Futopt", "batch_cancel_order"),
+    ("Futopt", "batch_order_lists"), ("Futopt", "batch_order_detail"),
+}
+
+RETURN_HEADINGS = {"Return:", "Return", "Return::", "Returns:"}
+Py_TPFLAGS_BASETYPE = 1 << 10
+
+_reached = {}
+
+
+def _api_classes(fake_broker):
+    """The classes reached through a CoreSDK's properties (taken once per session)."""
+    sdk = z.CoreSDK(fake_broker.url)
+    for name, prop in (("Stock", "stock"), ("Futopt", "futopt"), ("Accounting", "accounting"),
+                       ("FutoptAccounting", "futopt_accounting")):
+        _reached[name] = type(getattr(sdk, prop))
+    return _reached
+
+
+@pytest.fixture
+def classes(request):
+    """Every class of the surface by its own name: the module's, those reached through
+    CoreSDK and a FutOptOrder, and the result classes."""
+    found = {name: getattr(z, name) for name in z.__all__ if name != "version"}
+    found["Oxtp"] = type(z.FutOptOrder(z.FutOptMarketType.Future, z.FutOptPriceType.Limit,
+                                       z.TimeInForce.ROD, z.FutOptOrderType.Auto,
+                                       z.BSAction.Buy, "TXFA4", lot=1, price="1").oxtp)
+    found.update(probe.result_classes())
+    found.update(_reached or _api_classes(request.getfixturevalue("fake_broker")))
+    return found
+
+
+def _present(classes, name):
+    if name not in classes:
+        if name in COMING_CLASSES:
+            pytest.skip(f"{name} is not built yet")
+        pytest.fail(f"class {name} is missing")
+    return classes[name]
+
+
+ALL_CLASSES = sorted(set(REGISTERED) | set(ENUMS) | set(ATTRIBUTES) | set(METHODS)
+                     | set(CLASS_DOCS))
+
+
+def test_class_count():
+    # 24 enumerations, 13 request classes, 35 records and 8 API classes.
+    assert len(ALL_CLASSES) == 80
+
+
+def test_module_contents():
+    expected = [n for n in REGISTERED if n not in COMING_CLASSES or hasattr(z, n)]
+    assert z.__all__ == expected + ["version"]
+    assert sorted(n for n in dir(z) if not n.startswith("_")) == sorted(z.__all__)
+    assert z.version.__text_signature__ == "()" and z.version.__doc__ is None
+
+
+@pytest.mark.parametrize("name", ALL_CLASSES)
+def test_class(classes, name):
+    cls = _present(classes, name)
+    python_name = "Account" if name == "BranchAccount" else name
+    assert (cls.__name__, cls.__qualname__, cls.__module__) == (python_name, python_name,
+                                                                "builtins")
+    assert cls.__text_signature__ == CONSTRUCTORS.get(name)
+    assert cls.__doc__ == ("" if name in CONSTRUCTORS else CLASS_DOCS.get(name))
+    assert bool(cls.__flags__ & Py_TPFLAGS_BASETYPE) == (name == "CoreSDK")
+
+
+@pytest.mark.parametrize("name", ALL_CLASSES)
+def test_class_slots(classes, name):
+    cls = _present(classes, name)
+    own = {slot for slot in ("__repr__", "__str__", "__int__", "__eq__") if slot in vars(cls)}
+    if name in ENUMS:
+        assert own == {"__repr__", "__int__", "__eq__"}
+    elif name == "CoreSDK" or name in WITHOUT_SLOTS or name in RECORDS_WITHOUT_PRINTED_FORM:
+        assert own == set()
+    else:
+        assert own == {"__repr__", "__str__"}
+
+
+def _method_names(cls):
+    return [k for k, v in vars(cls).items()
+            if isinstance(v, (types.MethodDescriptorType, staticmethod))]
+
+
+@pytest.mark.parametrize("cls_name", list(METHODS))
+def test_method_table_order(classes, cls_name):
+    cls = _present(classes, cls_name)
+    names = _method_names(cls)
+    table = [row[0] for row in METHODS[cls_name]]
+    assert names == [n for n in table if n in names]
+    missing = [n for n in table if n not in names]
+    assert all((cls_name, n) in COMING_METHODS for n in missing), missing
+
+
+@pytest.mark.parametrize("cls_name, row", [(c, row) for c, rows in METHODS.items() for row in rows],
+                         ids=[f"{c}.{row[0]}" for c, rows in METHODS.items() for row in rows])
+def test_method(classes, cls_name, row):
+    name, signature, summary, documented_return = row
+    cls = _present(classes, cls_name)
+    if name not in vars(cls):
+        if (cls_name, name) in COMING_METHODS:
+            pytest.skip(f"{cls_name}.{name} is not built yet")
+        pytest.fail(f"{cls_name}.{name} is missing")
+    method = getattr(cls, name)
+    if cls_name == "VarnuRealtime":
+        assert isinstance(vars(cls)[name], staticmethod)
+    assert method.__text_signature__ == signature
+    if summary is None:
+        assert method.__doc__ is None
+        return
+    lines = method.__doc__.split("\n")
+    assert lines[0] == summary
+    stripped = [line.strip() for line in lines]
+    args_heading = "Args" if (cls_name, name) == ("Stock", "batch_order_detail") else "Args:"
+    assert next(line for line in stripped if line.startswith("Args")) == args_heading
+    heading = next(i for i, line in enumerate(stripped) if line in RETURN_HEADINGS)
+    assert next(line for line in stripped[heading + 1:] if line) == documented_return
+    if (cls_name, name) == ("CoreSDK", "login"):
+        for line in LOGIN_ARG_LINES:
+            assert line in stripped
+
+
+def test_methods_without_arguments_refuse_one(fake_broker):
+    sdk = z.CoreSDK(fake_broker.url)
+    for name in ("logout", "exchange_realtime_token", "recover_event_data"):
+        with pytest.raises(TypeError):
+            getattr(sdk, name)(None)
+    for name in ("realtime_rest_url", "realtime_ws_normal_url", "realtime_ws_speed_url"):
+        with pytest.raises(TypeError):
+            getattr(z.VarnuRealtime, name)(None)
+
+
+@pytest.mark.parametrize("cls_name", list(ATTRIBUTES))
+def test_attribute_table(classes, cls_name):
+    cls = _present(classes, cls_name)
+    attributes = [(k, v.__doc__) for k, v in vars(cls).items()
+                  if isinstance(v, types.GetSetDescriptorType)]
+    assert attributes == ATTRIBUTES[cls_name]
+
+
+@pytest.mark.parametrize("cls_name", list(ENUMS))
+def test_enumeration_members(classes, cls_name):
+    cls = _present(classes, cls_name)
+    members = [(k, v) for k, v in vars(cls).items() if isinstance(v, cls)]
+    assert [k for k, _ in members] == ENUMS[cls_name]
+    for number, (k, v) in enumerate(members):
+        assert int(v) == number and repr(v) == f"{cls_name}.{k}"
