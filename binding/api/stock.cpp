@@ -168,7 +168,7 @@ const char* const kBatchPlaceOrderDoc =
     "    orders (list[Order]): at most 100 orders\n"
     "\n"
     "Return:\n"
-    "    A list contains one order result per order, in the reply's order\n";
+    "    A list contains one or more order result objects\n";
 
 const char* const kBatchModifyQuantityDoc =
     "Batch modify order quantity\n"
@@ -179,7 +179,7 @@ const char* const kBatchModifyQuantityDoc =
     "make_modify_quantity_obj\n"
     "\n"
     "Return:\n"
-    "    A list contains one order result per change, in the reply's order\n";
+    "    A list contains one or more modified order information\n";
 
 const char* const kBatchModifyPriceDoc =
     "Batch Modify order price\n"
@@ -189,7 +189,7 @@ const char* const kBatchModifyPriceDoc =
     "    orders (list[ModifyPrice]): at most 100 price changes, from make_modify_price_obj\n"
     "\n"
     "Return:\n"
-    "    A list contains one order result per change, in the reply's order\n";
+    "    A list contains one or more modified order information\n";
 
 const char* const kBatchCancelOrderDoc =
     "Batch cancel  active order\n"
@@ -199,7 +199,7 @@ const char* const kBatchCancelOrderDoc =
     "    orders (list[OrderResult]): at most 100 orders to cancel\n"
     "\n"
     "Return:\n"
-    "    A list contains one order result per order, in the reply's order\n";
+    "    A list contains one or more modified order information\n";
 
 const char* const kBatchOrderListsDoc =
     "Get batch order record list\n"
@@ -208,17 +208,17 @@ const char* const kBatchOrderListsDoc =
     "    account (Account): the stock account\n"
     "\n"
     "Return:\n"
-    "    A list contains today's batches (BatchResult)\n";
+    "    A list contains one or more BatchResult objects\n";
 
 const char* const kBatchOrderDetailDoc =
     "Check execution status of  batch list\n"
     "\n"
-    "Args:\n"
+    "Args\n"
     "    account (Account): the stock account\n"
     "    batch (BatchResult): one batch, from batch_order_lists\n"
     "\n"
     "Return:\n"
-    "    A list contains the batch's order results\n";
+    "    A list contains one or more BatchResult objects\n";
 // The two symbol queries take the same arguments.
 #define ZELTO_SYMBOL_QUERY_DOC(first_line, returns)   \
   first_line                                          \
@@ -230,11 +230,11 @@ const char* const kBatchOrderDetailDoc =
       "Return:\n"                                     \
       "    " returns "\n"
 
-const char* const kMarginQuotaDoc =
-    ZELTO_SYMBOL_QUERY_DOC("Check available margin quota\n", "A MarginShortQuota object");
+const char* const kMarginQuotaDoc = ZELTO_SYMBOL_QUERY_DOC(
+    "Check available margin quota\n", "An object contains margin and shortsell quota");
 const char* const kDaytradeAndStockInfoDoc = ZELTO_SYMBOL_QUERY_DOC(
     "Check available day trade quota and pre-collected information\n",
-    "A DayTradeStockInfo object");
+    "An object contains day trade quota and pre-collected information");
 #undef ZELTO_SYMBOL_QUERY_DOC
 
 py::ClassDescription describe() {
