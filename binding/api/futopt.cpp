@@ -11,6 +11,8 @@
 #include "binding/api/futopt_records.h"
 #include "binding/api/records.h"
 #include "binding/api/sdk_method.h"
+#include "binding/api/stock_records.h"
+#include "core/trade/futopt/batch.h"
 #include "core/trade/futopt/order.h"
 #include "core/trade/futopt/order_result.h"
 #include "core/trade/futopt_accounting/estimate_margin.h"
@@ -202,6 +204,66 @@ const char* const kConvertSymbolDoc =
     "Return:\n"
     "    Order Symbol in string (\"TXFF4\", \"TXO20000E4\")\n";
 
+const char* const kBatchPlaceOrderDoc =
+    "Send in a new batch order\n"
+    "\n"
+    "Args:\n"
+    "    account (Account): the futures/options account that places the orders\n"
+    "    orders (list[FutOptOrder]): at most 100 orders\n"
+    "\n"
+    "Return:\n"
+    "    A list contains one order result per order, in the reply's order\n";
+
+const char* const kBatchModifyLotDoc =
+    "Batch modify order lot\n"
+    "\n"
+    "Args:\n"
+    "    account (Account): the futures/options account\n"
+    "    orders (list[FutOptModifyLot]): at most 100 lot changes, from make_modify_lot_obj\n"
+    "\n"
+    "Return:\n"
+    "    A list contains one order result per change, in the reply's order\n";
+
+const char* const kBatchModifyPriceDoc =
+    "Batch Modify order price\n"
+    "\n"
+    "Args:\n"
+    "    account (Account): the futures/options account\n"
+    "    orders (list[FutOptModifyPrice]): at most 100 price changes, from "
+    "make_modify_price_obj\n"
+    "\n"
+    "Return:\n"
+    "    A list contains one order result per change, in the reply's order\n";
+
+const char* const kBatchCancelOrderDoc =
+    "Batch cancel active order\n"
+    "\n"
+    "Args:\n"
+    "    account (Account): the futures/options account\n"
+    "    orders (list[FutOptOrderResult]): at most 100 orders to cancel\n"
+    "\n"
+    "Return:\n"
+    "    A list contains one order result per order, in the reply's order\n";
+
+const char* const kBatchOrderListsDoc =
+    "Get batch order record list\n"
+    "\n"
+    "Args:\n"
+    "    account (Account): the futures/options account\n"
+    "\n"
+    "Return:\n"
+    "    A list contains today's batches (BatchResult)\n";
+
+const char* const kBatchOrderDetailDoc =
+    "Check execution status of batch list\n"
+    "\n"
+    "Args:\n"
+    "    account (Account): the futures/options account\n"
+    "    batch (BatchResult): one batch, from batch_order_lists\n"
+    "\n"
+    "Return:\n"
+    "    A list contains the batch's order results\n";
+
 py::ClassDescription describe() {
   using namespace trade::futopt;
   py::ClassDescription d;
@@ -236,6 +298,18 @@ py::ClassDescription describe() {
       value_method<Futopt, &binding::convert_symbol, 2>(
           "convert_symbol", {"stock_symbol", "expiry_date", "strike_price", "call_put"},
           kConvertSymbolDoc),
+      sdk_method<Futopt, &batch_place_order, 2>("batch_place_order", {"account", "orders"},
+                                                kBatchPlaceOrderDoc),
+      sdk_method<Futopt, &batch_modify_lot, 2>("batch_modify_lot", {"account", "orders"},
+                                               kBatchModifyLotDoc),
+      sdk_method<Futopt, &batch_modify_price, 2>("batch_modify_price", {"account", "orders"},
+                                                 kBatchModifyPriceDoc),
+      sdk_method<Futopt, &batch_cancel_order, 2>("batch_cancel_order", {"account", "orders"},
+                                                 kBatchCancelOrderDoc),
+      sdk_method<Futopt, &batch_order_lists, 1>("batch_order_lists", {"account"},
+                                                kBatchOrderListsDoc),
+      sdk_method<Futopt, &batch_order_detail, 2>("batch_order_detail", {"account", "batch"},
+                                                 kBatchOrderDetailDoc),
   };
   for (auto& m : futopt_condition_methods()) d.methods.push_back(m);
   for (auto& m : futopt_condition_query_methods()) d.methods.push_back(m);

@@ -7,6 +7,7 @@
 #include "core/base/printed.h"
 #include "core/log/log.h"
 #include "core/trade/common/account_gate.h"
+#include "core/trade/common/batch_limit.h"
 #include "core/trade/common/call_runner.h"
 #include "core/wire/order_printed.h"
 #include "core/wire/query_payloads.h"
@@ -15,19 +16,11 @@
 
 namespace zelto::trade::stock {
 
-using base::OrderCheckError;
 using session::EventKind;
 using wire::Account;
 using wire::OrderResult;
 
 namespace {
-
-base::Result<void> check_batch_length(std::size_t entries) {
-  if (entries <= wire::kMaxBatchOrders) return {};
-  return base::unexpected(base::SdkError(
-      OrderCheckError{OrderCheckError::Kind::BatchOrderLengthTooLong, {}, 0,
-                      wire::kMaxBatchOrders}));
-}
 
 OrderResults read_orders(nlohmann::json reply) {
   auto records = wire::read_order_results(reply);
