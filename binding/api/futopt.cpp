@@ -190,7 +190,7 @@ const char* const kQueryEstimateMarginDoc =
     "    order (FutOptOrder): the order whose margin is estimated\n"
     "\n"
     "Return:\n"
-    "    An EstimateMargin object: date, currency and estimate_margin\n";
+    "    An object contains estimate margin data\n";
 
 const char* const kConvertSymbolDoc =
     "Convert symbol to order or subscribe marketdata\n"
@@ -202,7 +202,8 @@ const char* const kConvertSymbolDoc =
     "    call_put (CallPut): the side of an option (optional)\n"
     "\n"
     "Return:\n"
-    "    Order Symbol in string (\"TXFF4\", \"TXO20000E4\")\n";
+    "    Order Symbol in string\n"
+    "    (for example \"TXFF4\" or \"TXO20000E4\")\n";
 
 const char* const kBatchPlaceOrderDoc =
     "Send in a new batch order\n"
@@ -212,7 +213,7 @@ const char* const kBatchPlaceOrderDoc =
     "    orders (list[FutOptOrder]): at most 100 orders\n"
     "\n"
     "Return:\n"
-    "    A list contains one order result per order, in the reply's order\n";
+    "    A list contains one or more order result objects\n";
 
 const char* const kBatchModifyLotDoc =
     "Batch modify order lot\n"
@@ -222,7 +223,7 @@ const char* const kBatchModifyLotDoc =
     "    orders (list[FutOptModifyLot]): at most 100 lot changes, from make_modify_lot_obj\n"
     "\n"
     "Return:\n"
-    "    A list contains one order result per change, in the reply's order\n";
+    "    A list contains one or more modified order information\n";
 
 const char* const kBatchModifyPriceDoc =
     "Batch Modify order price\n"
@@ -233,7 +234,7 @@ const char* const kBatchModifyPriceDoc =
     "make_modify_price_obj\n"
     "\n"
     "Return:\n"
-    "    A list contains one order result per change, in the reply's order\n";
+    "    A list contains one or more modified order information\n";
 
 const char* const kBatchCancelOrderDoc =
     "Batch cancel active order\n"
@@ -243,7 +244,7 @@ const char* const kBatchCancelOrderDoc =
     "    orders (list[FutOptOrderResult]): at most 100 orders to cancel\n"
     "\n"
     "Return:\n"
-    "    A list contains one order result per order, in the reply's order\n";
+    "    A list contains one or more modified order information\n";
 
 const char* const kBatchOrderListsDoc =
     "Get batch order record list\n"
@@ -252,7 +253,7 @@ const char* const kBatchOrderListsDoc =
     "    account (Account): the futures/options account\n"
     "\n"
     "Return:\n"
-    "    A list contains today's batches (BatchResult)\n";
+    "    A list contains one or more BatchResult objects\n";
 
 const char* const kBatchOrderDetailDoc =
     "Check execution status of batch list\n"
@@ -262,7 +263,7 @@ const char* const kBatchOrderDetailDoc =
     "    batch (BatchResult): one batch, from batch_order_lists\n"
     "\n"
     "Return:\n"
-    "    A list contains the batch's order results\n";
+    "    A list contains one or more BatchResult objects\n";
 
 py::ClassDescription describe() {
   using namespace trade::futopt;
