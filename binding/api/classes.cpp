@@ -5,6 +5,7 @@
 #include "binding/api/core_sdk.h"
 #include "binding/api/futopt_order.h"
 #include "binding/api/order.h"
+#include "binding/api/trail.h"
 #include "binding/api/varnu_realtime.h"
 
 namespace zelto::binding {
@@ -44,12 +45,13 @@ std::vector<py::ClassCell*> registered_classes() {
       &condition_price_type_class,
       &condition_day_trade_class,
       &condition_status_class,
-      // SplitDescription, TrailOrder
+      &split_description_class,
+      &trail_order_class,
       &direction_class,
       &history_status_class,
       &futopt_order_class,
       &fut_opt_order_type_class,
-      // FutOptTrailOrder
+      &futopt_trail_order_class,
       &fut_opt_price_type_class,
       &fut_opt_market_type_class,
       &futopt_tpsl_order_class,

@@ -6,6 +6,7 @@
 
 #include "binding/api/conditional_methods.h"
 #include "binding/api/condition_query_methods.h"
+#include "binding/api/trail_methods.h"
 #include "binding/api/futopt_accounting_records.h"
 #include "binding/api/futopt_order.h"
 #include "binding/api/futopt_records.h"
@@ -314,6 +315,7 @@ py::ClassDescription describe() {
   };
   for (auto& m : futopt_condition_methods()) d.methods.push_back(m);
   for (auto& m : futopt_condition_query_methods()) d.methods.push_back(m);
+  for (auto& m : futopt_trail_methods()) d.methods.push_back(m);
   return d;
 }
 

@@ -7,6 +7,7 @@
 
 #include "binding/api/conditional_methods.h"
 #include "binding/api/condition_query_methods.h"
+#include "binding/api/trail_methods.h"
 #include "binding/api/order.h"
 #include "binding/api/records.h"
 #include "binding/api/sdk_method.h"
@@ -287,6 +288,7 @@ py::ClassDescription describe() {
   };
   for (auto& m : stock_condition_methods()) d.methods.push_back(m);
   for (auto& m : stock_condition_query_methods()) d.methods.push_back(m);
+  for (auto& m : stock_trail_methods()) d.methods.push_back(m);
   return d;
 }
 

@@ -33,6 +33,7 @@ BUILT = {"Order", "FutOptOrder", "VarnuRealtime", "TimeInForce", "OrderType", "P
          "FutOptConditionPriceType", "FutOptConditionOrderType"}
 BUILT |= {"Condition", "ConditionOrder", "FutOptConditionOrder", "ConditionDayTrade", "TPSLOrder",
           "TPSLWrapper", "FutOptTPSLOrder", "FutOptTPSLWrapper"}
+BUILT |= {"SplitDescription", "TrailOrder", "FutOptTrailOrder"}
 
 
 def test_all_lists_registered_classes_then_version():
