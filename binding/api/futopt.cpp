@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "binding/api/conditional_methods.h"
@@ -12,6 +13,7 @@
 #include "binding/api/futopt_records.h"
 #include "binding/api/records.h"
 #include "binding/api/sdk_method.h"
+#include "binding/api/method_order.h"
 #include "binding/api/stock_records.h"
 #include "core/trade/futopt/batch.h"
 #include "core/trade/futopt/order.h"
@@ -319,8 +321,27 @@ py::ClassDescription describe() {
   return d;
 }
 
+// The order of Futopt's method table; the condition, condition-query and trail
+// methods are declared in files of their own.
+constexpr std::string_view kMethodOrder[] = {
+    "place_order", "cancel_order", "make_modify_price_obj", "make_modify_lot_obj", "modify_price",
+    "modify_lot", "get_order_results", "get_order_results_detail", "order_history",
+    "filled_history", "batch_place_order", "batch_modify_lot", "batch_modify_price",
+    "batch_cancel_order", "batch_order_lists", "batch_order_detail", "query_estimate_margin",
+    "convert_symbol", "single_condition", "multi_condition", "time_slice_order",
+    "get_time_slice_order", "get_condition_history", "get_condition_order",
+    "cancel_condition_orders", "trail_profit", "get_trail_order", "get_trail_history",
+    "get_condition_order_by_id",
+};
+
+py::ClassDescription describe_in_order() {
+  py::ClassDescription d = describe();
+  put_in_order(d.methods, kMethodOrder);
+  return d;
+}
+
 }  // namespace
 
-py::ClassCell futopt_class(&describe);
+py::ClassCell futopt_class(&describe_in_order);
 
 }  // namespace zelto::binding

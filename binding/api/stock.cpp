@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "binding/api/order.h"
 #include "binding/api/records.h"
 #include "binding/api/sdk_method.h"
+#include "binding/api/method_order.h"
 #include "binding/api/stock_records.h"
 #include "core/trade/stock/batch.h"
 #include "binding/api/accounting_records.h"
@@ -292,8 +294,28 @@ py::ClassDescription describe() {
   return d;
 }
 
+// The order of Stock's method table; the condition, condition-query and trail
+// methods are declared in files of their own.
+constexpr std::string_view kMethodOrder[] = {
+    "place_order", "get_order_results", "get_order_results_detail", "cancel_order", "modify_price",
+    "modify_quantity", "order_history", "filled_history", "make_modify_price_obj",
+    "make_modify_quantity_obj", "batch_place_order", "batch_modify_quantity", "batch_modify_price",
+    "batch_cancel_order", "batch_order_lists", "batch_order_detail", "margin_quota",
+    "daytrade_and_stock_info", "single_condition", "multi_condition", "time_slice_order",
+    "get_time_slice_order", "get_condition_history", "get_condition_order",
+    "cancel_condition_orders", "trail_profit", "get_trail_order", "get_trail_history",
+    "get_condition_order_by_id", "get_condition_daytrade_by_id", "single_condition_day_trade",
+    "multi_condition_day_trade", "single_condition_stop", "multi_condition_stop",
+};
+
+py::ClassDescription describe_in_order() {
+  py::ClassDescription d = describe();
+  put_in_order(d.methods, kMethodOrder);
+  return d;
+}
+
 }  // namespace
 
-py::ClassCell stock_class(&describe);
+py::ClassCell stock_class(&describe_in_order);
 
 }  // namespace zelto::binding
