@@ -1,7 +1,7 @@
 """The whole Python surface against its table (surface_table.py): the module's
 contents, every class's name, text signature and docstring, every method table in
 order with its signatures and docstrings, every attribute table in order with its
-docstrings, and every enumeration's members."""
+docstrings, which classes print in a form of their own, and every enumeration's members."""
 import types
 
 import pytest
@@ -10,18 +10,6 @@ import _zelto_kiv as z
 import _zelto_probe as probe
 from surface_table import (ATTRIBUTES, CLASS_DOCS, CONSTRUCTORS, ENUMS, LOGIN_ARG_LINES,
                            METHODS, RECORDS_WITHOUT_PRINTED_FORM, REGISTERED, WITHOUT_SLOTS)
-
-# Parts of the surface still being built: each is checked as soon as it is present.
-COMING_CLASSES = {"SplitDescription", "TrailOrder", "FutOptTrailOrder"}
-COMING_METHODS = {
-    ("Stock", "time_slice_order"), ("Stock", "trail_profit"), ("Stock", "get_trail_order"),
-    ("Stock", "get_trail_history"),
-    ("Futopt", "time_slice_order"), ("Futopt", "trail_profit"), ("Futopt", "get_trail_order"),
-    ("Futopt", "get_trail_history"),
-    ("Futopt", "batch_place_order"), ("Futopt", "batch_modify_lot"),
-    ("Futopt", "batch_modify_price"), ("Futopt", "batch_cancel_order"),
-    ("Futopt", "batch_order_lists"), ("Futopt", "batch_order_detail"),
-}
 
 RETURN_HEADINGS = {"Return:", "Return", "Return::", "Returns:"}
 Py_TPFLAGS_BASETYPE = 1 << 10
@@ -52,10 +40,7 @@ def classes(request):
 
 
 def _present(classes, name):
-    if name not in classes:
-        if name in COMING_CLASSES:
-            pytest.skip(f"{name} is not built yet")
-        pytest.fail(f"class {name} is missing")
+    assert name in classes, f"class {name} is missing"
     return classes[name]
 
 
@@ -69,8 +54,7 @@ def test_class_count():
 
 
 def test_module_contents():
-    expected = [n for n in REGISTERED if n not in COMING_CLASSES or hasattr(z, n)]
-    assert z.__all__ == expected + ["version"]
+    assert z.__all__ == REGISTERED + ["version"]
     assert sorted(n for n in dir(z) if not n.startswith("_")) == sorted(z.__all__)
     assert z.version.__text_signature__ == "()" and z.version.__doc__ is None
 
@@ -106,11 +90,7 @@ def _method_names(cls):
 @pytest.mark.parametrize("cls_name", list(METHODS))
 def test_method_table_order(classes, cls_name):
     cls = _present(classes, cls_name)
-    names = _method_names(cls)
-    table = [row[0] for row in METHODS[cls_name]]
-    assert names == [n for n in table if n in names]
-    missing = [n for n in table if n not in names]
-    assert all((cls_name, n) in COMING_METHODS for n in missing), missing
+    assert _method_names(cls) == [row[0] for row in METHODS[cls_name]]
 
 
 @pytest.mark.parametrize("cls_name, row", [(c, row) for c, rows in METHODS.items() for row in rows],
@@ -118,10 +98,7 @@ def test_method_table_order(classes, cls_name):
 def test_method(classes, cls_name, row):
     name, signature, summary, documented_return = row
     cls = _present(classes, cls_name)
-    if name not in vars(cls):
-        if (cls_name, name) in COMING_METHODS:
-            pytest.skip(f"{cls_name}.{name} is not built yet")
-        pytest.fail(f"{cls_name}.{name} is missing")
+    assert name in vars(cls), f"{cls_name}.{name} is missing"
     method = getattr(cls, name)
     if cls_name == "VarnuRealtime":
         assert isinstance(vars(cls)[name], staticmethod)
