@@ -57,6 +57,8 @@ def test_module_contents():
     assert z.__all__ == REGISTERED + ["version"]
     assert sorted(n for n in dir(z) if not n.startswith("_")) == sorted(z.__all__)
     assert z.version.__text_signature__ == "()" and z.version.__doc__ is None
+    # Three lines on the initialisation function's name (their wording is ours).
+    assert len(z.__doc__.split("\n")) == 3 and "PyInit__zelto_kiv" in z.__doc__
 
 
 @pytest.mark.parametrize("name", ALL_CLASSES)
@@ -93,8 +95,11 @@ def test_method_table_order(classes, cls_name):
     assert _method_names(cls) == [row[0] for row in METHODS[cls_name]]
 
 
-@pytest.mark.parametrize("cls_name, row", [(c, row) for c, rows in METHODS.items() for row in rows],
-                         ids=[f"{c}.{row[0]}" for c, rows in METHODS.items() for row in rows])
+METHOD_ROWS = [(c, row) for c, rows in METHODS.items() for row in rows]
+
+
+@pytest.mark.parametrize("cls_name, row", METHOD_ROWS,
+                         ids=[f"{c}.{row[0]}" for c, row in METHOD_ROWS])
 def test_method(classes, cls_name, row):
     name, signature, summary, documented_return = row
     cls = _present(classes, cls_name)
