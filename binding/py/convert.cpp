@@ -29,6 +29,11 @@ bool Converter<std::string>::from_py(PyObject* obj, std::string& out) {
   Py_ssize_t size = 0;
   const char* text = PyUnicode_AsUTF8AndSize(obj, &size);
   if (text == nullptr) return false;  // UnicodeEncodeError, passed on unchanged
+  // Paths and URLs reach the system as C strings, where a NUL would cut them short.
+  if (std::memchr(text, '\0', static_cast<size_t>(size)) != nullptr) {
+    PyErr_SetString(PyExc_ValueError, "embedded null character");
+    return false;
+  }
   out.assign(text, static_cast<size_t>(size));
   return true;
 }

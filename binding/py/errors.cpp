@@ -26,20 +26,21 @@ void add_argument_prefix(const char* name) {
   PyObject *type = nullptr, *value = nullptr, *tb = nullptr;
   PyErr_Fetch(&type, &value, &tb);
   PyErr_NormalizeException(&type, &value, &tb);
-  if (type != PyExc_TypeError || value == nullptr) {
+  if ((type != PyExc_TypeError && type != PyExc_ValueError) || value == nullptr) {
     PyErr_Restore(type, value, tb);
     return;
   }
+  PyObject* const kind = type;  // TypeError or ValueError, kept
   Ref old_type = Ref::steal(type), old_value = Ref::steal(value), old_tb = Ref::steal(tb);
   Ref old_text = Ref::steal(PyObject_Str(old_value.get()));
   if (!old_text) return;  // the failure of str() is the pending error
   Ref text = Ref::steal(PyUnicode_FromFormat("argument '%s': %U", name, old_text.get()));
   if (!text) return;
-  Ref error = Ref::steal(PyObject_CallFunctionObjArgs(PyExc_TypeError, text.get(), nullptr));
+  Ref error = Ref::steal(PyObject_CallFunctionObjArgs(kind, text.get(), nullptr));
   if (!error) return;
   PyObject* cause = PyException_GetCause(old_value.get());  // new reference or null
   if (cause != nullptr) PyException_SetCause(error.get(), cause);  // steals cause
-  PyErr_SetObject(PyExc_TypeError, error.get());
+  PyErr_SetObject(kind, error.get());
 }
 
 PyObject* internal_failure_type() {

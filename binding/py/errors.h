@@ -20,9 +20,9 @@ std::string type_qualname(PyObject* obj);
 // TypeError "'<qualname>' object cannot be converted to '<target>'".
 void set_type_mismatch(PyObject* obj, const char* target);
 
-// Rewrites a pending TypeError (exactly TypeError, no subclass) as
-// "argument '<name>': <text>"; the new error keeps the old one's cause. Any other
-// pending exception is left as it is.
+// Rewrites a pending TypeError or ValueError (exactly those, no subclass) as
+// the same kind with "argument '<name>': <text>"; the new error keeps the old
+// one's cause. Any other pending exception is left as it is.
 void add_argument_prefix(const char* name);
 
 // The binding layer's internal-failure exception: derives from BaseException

@@ -1,6 +1,7 @@
 #include "core/log/log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -147,7 +148,8 @@ class DailyFileSink final : public spdlog::sinks::base_sink<std::mutex> {
     if (fd_ >= 0 && date == date_) return true;
     close_file();
     path_ = dir_ / (prefix_ + date);
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // Owner only: the files hold personal ids, accounts and orders.
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) {
       report(fmt::format("cannot open {}: {}", path_.string(), std::strerror(errno)));
       return false;
@@ -195,8 +197,28 @@ class TargetLogger final : public spdlog::logger {
 };
 
 std::mutex g_install_mutex;
+// A log directory that cannot be made is reported once.
+std::atomic<bool> g_directory_warned{false};
 // Set once and kept for the life of the process (threads may log until exit).
 std::atomic<TargetLogger*> g_installed{nullptr};
+
+// Makes `dir`, its parents as the process's defaults give them and the log
+// directory itself owner-only (0700; the files hold personal ids, accounts and
+// orders). An existing directory is used as it is; a file in its place is
+// an error.
+void make_log_directory(const fs::path& dir, std::error_code& ec) {
+  fs::path leaf = dir.lexically_normal();
+  if (!leaf.has_filename()) leaf = leaf.parent_path();  // "a/b/" names "a/b"
+  if (leaf.has_parent_path()) {
+    fs::create_directories(leaf.parent_path(), ec);
+    if (ec) return;
+  }
+  if (::mkdir(leaf.c_str(), 0700) != 0 && errno != EEXIST) {
+    ec = std::error_code(errno, std::generic_category());
+    return;
+  }
+  if (!fs::is_directory(leaf, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
+}
 
 int level_for(std::uint64_t verbosity) {
   if (verbosity == 0) return static_cast<int>(Level::Info);
@@ -274,12 +296,13 @@ base::Result<void> setup_logging_with(const fs::path& dir, Clock clock,
   using base::Error;
   using base::ServiceError;
   std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (!ec && !fs::is_directory(dir, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
+  make_log_directory(dir, ec);
   if (ec) {
-    return base::unexpected(Error::service(
-        ServiceError::Kind::Io,
-        fmt::format("cannot create the log directory {}: {}", dir.string(), ec.message())));
+    std::string text =
+        fmt::format("cannot create the log directory {}: {}", dir.string(), ec.message());
+    // Once per process: every CoreSDK tries again, and the SDK goes on without its files.
+    if (!g_directory_warned.exchange(true)) report(text + "; no log files are written");
+    return base::unexpected(Error::service(ServiceError::Kind::Io, std::move(text)));
   }
 
   std::lock_guard<std::mutex> lock(g_install_mutex);
@@ -306,6 +329,7 @@ base::Result<void> setup_logging(std::uint64_t verbosity) {
 
 void reset_logging_for_tests() {
   std::lock_guard<std::mutex> lock(g_install_mutex);
+  g_directory_warned.store(false);
   detail::max_level.store(0, std::memory_order_relaxed);
   delete g_installed.exchange(nullptr, std::memory_order_acq_rel);
 }

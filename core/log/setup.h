@@ -21,10 +21,12 @@
 
 namespace zelto::log {
 
-// Sets up logging under "./log" (created with its parents). `verbosity`
-// chooses the level: 0 Info, 1 or 2 Debug (what CoreSDK passes), 3 and more
-// Trace. Errors: the I/O error of creating the directory (nothing installed),
-// or a refusal because logging is already set up.
+// Sets up logging under "./log" (created with its parents; the directory
+// itself 0700 and the files 0600, for they hold personal ids, accounts and
+// orders). `verbosity` chooses the level: 0 Info, 1 or 2 Debug (what CoreSDK
+// passes), 3 and more Trace. Errors: the I/O error of creating the directory
+// (nothing installed; the first such error of the process is also written to
+// standard error as a warning), or a refusal because logging is already set up.
 base::Result<void> setup_logging(std::uint64_t verbosity);
 
 // ---- for tests and the set-up's own use ----------------------------------

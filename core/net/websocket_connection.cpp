@@ -51,6 +51,12 @@ using base::unexpected;
 namespace {
 constexpr std::string_view kTarget = "sdk_core::transport::websocket_connection";
 
+// The largest message the server may send: a longer one ends the connection
+// (close code 1009) before it is held in memory.
+constexpr std::uint64_t kMaxMessageBytes = 64ull * 1024 * 1024;
+// The read buffer gives back what a large message made it take.
+constexpr std::size_t kKeptReadCapacity = 1024 * 1024;
+
 // Payload bytes in list form: "[104, 105]".
 std::string byte_list(std::string_view bytes) {
   std::string out = "[";
@@ -114,6 +120,10 @@ struct ParsedUri {
 };
 
 Result<Endpoint> parse_endpoint(const std::string& url) {
+  // The parser reads a C string: a NUL would cut the URL short.
+  if (url.find('\0') != std::string::npos) {
+    return unexpected(ws_error("URL error: the URL holds a NUL character"));
+  }
   ParsedUri parsed(url);
   if (!parsed.ok) return unexpected(ws_error(fmt::format("URL error: invalid URL \"{}\"", url)));
   const UriUriA& uri = parsed.uri;
@@ -339,8 +349,8 @@ struct Attempt {
 template <class Ws>
 Result<Attempt<Ws>> upgrade(asio::io_context& ioc, std::unique_ptr<Ws> ws, const Endpoint& ep,
                             const Budget& budget) {
-  // No limit on message or frame size; each message goes out as one frame.
-  ws->read_message_max(0);
+  // Messages read are bounded; each message goes out as one frame.
+  ws->read_message_max(kMaxMessageBytes);
   ws->auto_fragment(false);
   websocket::response_type response;
   // The asynchronous form: Beast 1.74's blocking form does not hand back the
@@ -655,6 +665,7 @@ class LiveSession final : public WebSocketConnection::Session,
       }
       std::string text = is_text ? std::string(bytes) : base::lossy_utf8(bytes);
       buffer_.consume(buffer_.size());
+      if (buffer_.capacity() > kKeptReadCapacity) buffer_.shrink_to_fit();
       if (!read_sender_.send(TransportMessage::make_text(std::move(text)))) {
         end_read();  // nobody takes the messages any more
         return;

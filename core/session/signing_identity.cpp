@@ -1,6 +1,7 @@
 #include "core/session/signing_identity.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +31,9 @@ using base::SdkError;
 namespace {
 
 constexpr std::string_view kTarget = "sdk_core::cert";
+
+// A certificate file is a few kilobytes; anything past this is not one.
+constexpr std::uint64_t kMaxCertFileBytes = 1024 * 1024;
 
 template <class T, void (*F)(T*)>
 struct Deleter {
@@ -236,16 +240,24 @@ base::Expected<IdentityRef, SdkError> load_signing_identity(std::string cert_pat
   load_crypto_providers();
   using K = CertError::Kind;
 
-  // 1-2. Open and read the whole file.
-  const int fd = ::open(cert_path.c_str(), O_RDONLY | O_CLOEXEC);
+  // 1-2. Open and read the whole file: a regular file of at most kMaxCertFileBytes.
+  // The path goes to the system as a C string, so a NUL in it would cut it short.
+  if (cert_path.find('\0') != std::string::npos) {
+    return base::unexpected(cert_error(K::CertFileOpenFail, "the path holds a NUL character"));
+  }
+  // O_NONBLOCK: opening a FIFO must not wait for a writer (it is refused below).
+  const int fd = ::open(cert_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     char buf[256];
     const int err = errno;
     return base::unexpected(cert_error(K::CertFileOpenFail, strerror_r(err, buf, sizeof buf)));
   }
   std::string bytes;
-  bool read_ok = true;
-  for (char chunk[16384];;) {
+  struct stat st {};
+  bool read_ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                 static_cast<std::uint64_t>(st.st_size) <= kMaxCertFileBytes;
+  // Reads one byte past the limit at most, so a file that grew meanwhile is refused too.
+  for (char chunk[16384]; read_ok;) {
     const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n == 0) break;
     if (n < 0) {
@@ -254,6 +266,7 @@ base::Expected<IdentityRef, SdkError> load_signing_identity(std::string cert_pat
       break;
     }
     bytes.append(chunk, static_cast<std::size_t>(n));
+    if (bytes.size() > kMaxCertFileBytes) read_ok = false;
   }
   ::close(fd);
   if (!read_ok) return base::unexpected(cert_error(K::CertFileReadError));

@@ -47,8 +47,10 @@ class SigningIdentity {
 using IdentityRef = std::shared_ptr<const SigningIdentity>;
 
 // Loads the PKCS#12 file at `cert_path` with `cert_password` and chooses the
-// first certificate whose subject text contains `personal_id`. Failures are
-// CertError kinds inside an SdkError.
+// first certificate whose subject text contains `personal_id`. The path must
+// name a regular file of at most 1 MiB (else CertFileReadError; a FIFO is not
+// waited on) and hold no NUL (CertFileOpenFail). Failures are CertError kinds
+// inside an SdkError.
 base::Expected<IdentityRef, base::SdkError> load_signing_identity(
     std::string cert_path, std::string cert_password, std::string personal_id);
 

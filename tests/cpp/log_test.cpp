@@ -1,4 +1,5 @@
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -370,6 +371,30 @@ TEST_F(LogFiles, LogDirectoryThatIsAFileFailsWithNothingInstalled) {
   install();
   ZLOG_INFO("client", "kept");
   EXPECT_EQ(lines_of(client()).size(), 1u);
+}
+
+// The files hold personal ids, accounts and orders: only their owner reads them.
+TEST_F(LogFiles, TheLogDirectoryAndItsFilesAreOwnerOnly) {
+  const mode_t old_mask = ::umask(022);
+  dir_ = root_ / "parent" / "log";
+  install();
+  ::umask(old_mask);
+  ZLOG_INFO("client", "c");
+  EXPECT_EQ(fs::status(dir_).permissions(), fs::perms::owner_all);
+  for (const auto& file : {program(), client(), notify()}) {
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+        << file;
+  }
+}
+
+TEST_F(LogFiles, ADirectoryThatCannotBeMadeWarnsOnceOnStandardError) {
+  std::ofstream(dir_) << "not a directory";
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(log::setup_logging_with(dir_, clock(), 2).has_value());
+  EXPECT_FALSE(log::setup_logging_with(dir_ / "below", clock(), 2).has_value());
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "zelto log: cannot create the log directory " + dir_.string() +
+                     ": Not a directory; no log files are written\n");
 }
 
 TEST_F(LogFiles, SecondSetUpIsRefusedAndTheFirstKeepsWriting) {

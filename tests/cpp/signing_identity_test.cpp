@@ -4,8 +4,17 @@
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <future>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "pkcs12_fixtures.h"
@@ -72,6 +81,49 @@ TEST_F(SigningIdentityTest, MissingFileCarriesTheSystemMessage) {
   ASSERT_EQ(error_of(r), CertError::Kind::CertFileOpenFail);
   EXPECT_EQ(r.error().display(),
             "The cert file location my be wrong No such file or directory");
+}
+
+// Only a regular file of at most 1 MiB is read: a device would be read until
+// memory runs out, a FIFO would block in open, and a NUL would cut the path.
+TEST_F(SigningIdentityTest, PathsThatAreNoCertificateFileAreRefusedAtOnce) {
+  using K = CertError::Kind;
+  char tmpl[] = "/tmp/zelto_cert_path.XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::filesystem::path dir = tmpl;
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A real certificate file padded with trailing bytes (the PFX reader stops at its end).
+  const auto padded = [&](std::size_t size) {
+    std::ifstream in(fx().path("legacy.p12"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes.resize(size, '\0');
+    const std::string path = (dir / ("padded_" + std::to_string(size))).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  };
+  const std::string at_limit = padded(1024 * 1024);
+  const struct {
+    std::string path;
+    K kind;
+  } cases[] = {
+      {"/dev/zero", K::CertFileReadError},
+      {fifo, K::CertFileReadError},
+      {padded(1024 * 1024 + 1), K::CertFileReadError},
+      {at_limit + std::string("\0junk", 5), K::CertFileOpenFail},
+  };
+  for (const auto& c : cases) {
+    auto r = std::async(std::launch::async,
+                        [&] { return load_signing_identity(c.path, kPassword, kPersonalId); });
+    if (r.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << c.path << " blocks";
+      const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // lets a FIFO open end
+      if (writer >= 0) ::close(writer);
+    }
+    EXPECT_EQ(error_of(r.get()), c.kind) << c.path;
+  }
+  EXPECT_TRUE(load_signing_identity(at_limit, kPassword, kPersonalId));
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 TEST_F(SigningIdentityTest, CaChainIsPassedOverForTheUserCertificate) {

@@ -157,6 +157,37 @@ TEST_F(WebSocketConnectionTest, SendsWholeFramesAndReadsTextMessagesOfAnySize) {
   finish(*conn, rx);
 }
 
+// The server cannot make the client hold more than 64 MiB for one message: a
+// longer one ends the connection like any protocol error, the limit itself arrives.
+TEST_F(WebSocketConnectionTest, MessagesAboveTheLimitEndTheConnection) {
+  constexpr std::size_t kLimit = 64 * 1024 * 1024;
+  auto [conn, rx] = open(broker_->url());
+  ASSERT_TRUE(conn);
+  std::string text(kLimit, 'x');
+  ASSERT_FALSE(cmd({{"cmd", "push"}, {"text", text}}).contains("error"));
+  auto msg = next(rx, 30s);
+  ASSERT_TRUE(msg);
+  EXPECT_EQ(msg->kind, Kind::Text);
+  EXPECT_EQ(msg->text.size(), kLimit);
+
+  text.push_back('x');
+  cmd({{"cmd", "push"}, {"text", text}});
+  msg = next(rx, 30s);
+  ASSERT_TRUE(msg);
+  EXPECT_EQ(msg->kind, Kind::Shutdown);
+  EXPECT_TRUE(ended(rx));
+  EXPECT_FALSE(conn->send_text("{}"));
+}
+
+TEST_F(WebSocketConnectionTest, AUrlWithANulIsRefusedNotCut) {
+  auto [tx, rx] = base::make_channel<TransportMessage>();
+  auto conn = WebSocketConnection::connect(broker_->url() + std::string("\0junk", 5),
+                                           std::nullopt, std::move(tx));
+  ASSERT_FALSE(conn);
+  EXPECT_EQ(conn.error().display(), "URL error: the URL holds a NUL character");
+  EXPECT_EQ(cmd({{"cmd", "connections"}})["count"], 0);
+}
+
 TEST_F(WebSocketConnectionTest, BinaryMessagesArriveAsLossyText) {
   auto [conn, rx] = open(broker_->url());
   ASSERT_TRUE(conn);

@@ -2,6 +2,7 @@
 call timeout, replies whose body does not read, a silent endpoint, Ctrl-C on a blocked
 call, and a login whose connection ends before it returns."""
 import gc
+import os
 import signal
 import subprocess
 import sys
@@ -105,6 +106,9 @@ def test_ctrl_c_ends_a_blocked_order_on_the_main_thread(fake_broker, cert_fixtur
         """)
     env = {"PYTHONPATH": f"{MODULE_DIR}:{ROOT / 'tools'}", "SSL_CERT_FILE": str(fake_broker.ca_path),
            "PATH": "/usr/bin:/bin"}
+    # A sanitizer build's runtime and options (scripts/sanitize) go to the child too.
+    env.update({k: v for k, v in os.environ.items()
+                if k in ("LD_PRELOAD", "ASAN_OPTIONS", "UBSAN_OPTIONS")})
     child = subprocess.Popen([sys.executable, "-c", code], cwd=tmp_path, env=env,
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:

@@ -347,6 +347,33 @@ def test_default_scenario_login_and_order_with_reports(fake_broker, cert_fixture
     assert all(f.signature.ok for f in broker.frames("SetXBFTXOrd"))
 
 
+def test_default_scenario_takes_over_long_prices_and_answers_in_json():
+    from fake_broker.scenarios import DefaultScenario
+
+    def strict(text):  # refuses NaN and Infinity, which are not JSON
+        return json.loads(text, parse_constant=lambda c: pytest.fail(f"{c} in {text[:80]}"))
+
+    scenario = DefaultScenario()
+
+    def answer(payload):
+        frame = frames.decode_request(request("SetXBFTXOrd", "1", payload, "ICPXBF"))
+        reply = scenario.handle(frame, None)
+        strict(json.dumps(reply.body))
+        for push in reply.pushes:
+            _, end = json.JSONDecoder().raw_decode(push)
+            strict(push[end:])
+        return reply
+
+    long_price = "9" * 400  # float() gives inf
+    new = answer({"_oxtp": "0", "domn": "1", "sett": "9801234", "symb": "2330",
+                  "txpr": long_price, "txsh": 2000})
+    record = new.body["XBFTXORD"]
+    assert record["txpr"] is None and len(new.pushes) == 2
+    change = answer({"_oxtp": "15", "domn": "1", "sett": "9801234", "symb": "2330",
+                     "txse": record["txse"], "ttra": long_price})
+    assert change.body["XBFTXORD"]["txvp"] is None
+
+
 # ---- certificate fixtures --------------------------------------------------------------
 
 def test_fixtures_are_what_they_claim(cert_fixtures):

@@ -20,7 +20,9 @@ PASSWORD = "Futopt-pw-2207"
 ORDER = "SetXBFTXOrd"
 QUERY = "GetXBFTXOrd"
 FILLS = "GetXBFTXFIL"
-YEAR = datetime.date.today().year  # the local year the order symbols are read against
+# The year order symbols are written and read against: the exchange's (UTC+8), which
+# runs ahead of the machine's on the last hours of December.
+YEAR = (datetime.datetime.now(datetime.timezone.utc) + datetime.timedelta(hours=8)).year
 Y = str(YEAR % 10)
 # The year convert_symbol checks expiry months against: the date at UTC+8, a year
 # ahead of the local date on the last evening of a year.

@@ -7,6 +7,7 @@ fill queries list the orders and fills made so far.
 "bare": no scenario (every request gets a passing status-only reply).
 """
 import itertools
+import math
 
 from . import frames
 from .server import Reply
@@ -16,15 +17,17 @@ from .signature import verify_text
 def _int(value, default=None):
     try:
         return int(value)
-    except (TypeError, ValueError):
+    except (TypeError, ValueError, OverflowError):
         return default
 
 
 def _float(value, default=None):
+    """A finite float; an over-long number (inf) would break the arithmetic and the JSON."""
     try:
-        return float(value)
+        number = float(value)
     except (TypeError, ValueError):
         return default
+    return number if math.isfinite(number) else default
 
 
 def _number(value):

@@ -8,6 +8,7 @@
 #include "core/log/log.h"
 #include "core/protocol/catalogue.h"
 #include "core/session/remote_call.h"
+#include "core/trade/conditional/condition_call.h"
 #include "core/wire/condition_content.h"
 #include "core/wire/condition_records.h"
 #include "core/wire/condition_reply.h"
@@ -50,14 +51,8 @@ base::Result<std::string> cancel_condition_order(
   wire::ConditionSet cancel{"CancelSubScribe", json::dump(request),
                             wire::condition_night_code(market)};
   auto common = market ? wire::StockCommon::futopt() : wire::StockCommon::stock();
-  auto payload =
-      wire::write_payload(wire::make_command(std::nullopt, std::move(common), std::move(cancel)));
-  if (!payload) return base::unexpected(std::move(payload).error());
-  const auto start = std::chrono::steady_clock::now();
-  auto reply =
-      session::call(core, protocol::operations::call_condition_order, std::move(*payload));
-  ZLOG_INFO(log::targets::kClient, "[cancel_condition_order]: {}",
-            base::duration_text(std::chrono::steady_clock::now() - start));
+  auto reply = condition_call(core, protocol::operations::call_condition_order,
+                              std::move(common), std::move(cancel), "[cancel_condition_order]: ");
   if (!reply) return base::unexpected(std::move(reply).error());
   return read_cancel_reply(std::move(*reply));
 }

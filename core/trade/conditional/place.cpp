@@ -8,6 +8,7 @@
 #include "core/log/log.h"
 #include "core/protocol/catalogue.h"
 #include "core/session/remote_call.h"
+#include "core/trade/conditional/condition_call.h"
 #include "core/trade/conditional/condition_request.h"
 #include "core/wire/condition_check.h"
 #include "core/wire/condition_content.h"
@@ -73,13 +74,7 @@ base::Result<ConditionOrderResult> place(session::SdkCore& core,
                                          const protocol::Operation& operation,
                                          wire::StockCommon common, wire::ConditionSet set,
                                          std::string_view log_prefix) {
-  auto payload =
-      wire::write_payload(wire::make_command(std::nullopt, std::move(common), std::move(set)));
-  if (!payload) return base::unexpected(std::move(payload).error());
-  const auto start = std::chrono::steady_clock::now();
-  auto reply = session::call(core, operation, std::move(*payload));
-  ZLOG_INFO(log::targets::kClient, "{}{}", log_prefix,
-            base::duration_text(std::chrono::steady_clock::now() - start));
+  auto reply = condition_call(core, operation, std::move(common), std::move(set), log_prefix);
   if (!reply) return base::unexpected(std::move(reply).error());
   return wire::read_condition_placing_reply(std::move(*reply));
 }

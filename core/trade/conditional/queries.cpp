@@ -10,6 +10,7 @@
 #include "core/protocol/catalogue.h"
 #include "core/session/remote_call.h"
 #include "core/trade/common/query_dates.h"
+#include "core/trade/conditional/condition_call.h"
 #include "core/wire/payload.h"
 
 namespace zelto::trade::conditional {
@@ -46,14 +47,8 @@ base::Result<ConditionDetails> run_query(session::SdkCore& core, wire::StockComm
                                          std::string_view log_prefix) {
   wire::ConditionQuery query{std::string(webapi), json::dump(request),
                              wire::condition_night_code(night_market)};
-  auto payload =
-      wire::write_payload(wire::make_command(std::nullopt, std::move(common), std::move(query)));
-  if (!payload) return base::unexpected(std::move(payload).error());
-  const auto start = std::chrono::steady_clock::now();
-  auto reply =
-      session::call(core, protocol::operations::call_condition_query, std::move(*payload));
-  ZLOG_INFO(log::targets::kClient, "{}{}", log_prefix,
-            base::duration_text(std::chrono::steady_clock::now() - start));
+  auto reply = condition_call(core, protocol::operations::call_condition_query,
+                              std::move(common), std::move(query), log_prefix);
   if (!reply) return base::unexpected(std::move(reply).error());
   return wire::read_condition_query_reply(std::move(*reply));
 }

@@ -9,6 +9,7 @@
 #include "core/log/log.h"
 #include "core/protocol/catalogue.h"
 #include "core/session/remote_call.h"
+#include "core/trade/conditional/condition_call.h"
 #include "core/trade/conditional/condition_request.h"
 #include "core/wire/condition_check.h"
 #include "core/wire/condition_content.h"
@@ -104,14 +105,8 @@ base::Result<ConditionOrderResult> place_time_slice(session::SdkCore& core,
   text["pso"] = std::move(pso);
   wire::ConditionSet set{"SplitSmartOrder", json::dump(text), kind.line()};
 
-  auto payload =
-      wire::write_payload(wire::make_command(std::nullopt, kind.common(), std::move(set)));
-  if (!payload) return base::unexpected(std::move(payload).error());
-  const auto started = std::chrono::steady_clock::now();
-  auto reply =
-      session::call(core, protocol::operations::call_place_condition_order, std::move(*payload));
-  ZLOG_INFO(log::targets::kClient, "[condition_single]: {}",
-            base::duration_text(std::chrono::steady_clock::now() - started));
+  auto reply = condition_call(core, protocol::operations::call_place_condition_order,
+                              kind.common(), std::move(set), "[condition_single]: ");
   if (!reply) return base::unexpected(std::move(reply).error());
   return wire::read_condition_placing_reply(std::move(*reply));
 }

@@ -7,6 +7,7 @@
 #include "core/log/log.h"
 #include "core/protocol/catalogue.h"
 #include "core/session/remote_call.h"
+#include "core/trade/conditional/condition_call.h"
 #include "core/trade/conditional/condition_request.h"
 #include "core/wire/condition_content.h"
 #include "core/wire/local_clock.h"
@@ -25,22 +26,6 @@ namespace {
 constexpr int kValidityDays = 90;
 constexpr std::string_view kValidityName = "Conditional orders";
 
-// Sends a condition-order payload (a ConditionSet, or a ConditionQuery) and
-// waits for its checked reply, writing "<log_prefix><elapsed>" under "client"
-// whatever the outcome.
-template <class Payload>
-base::Result<json::Value> send(session::SdkCore& core, const protocol::Operation& operation,
-                               wire::StockCommon common, Payload set,
-                               std::string_view log_prefix) {
-  auto payload =
-      wire::write_payload(wire::make_command(std::nullopt, std::move(common), std::move(set)));
-  if (!payload) return base::unexpected(std::move(payload).error());
-  const auto start = std::chrono::steady_clock::now();
-  auto reply = session::call(core, operation, std::move(*payload));
-  ZLOG_INFO(log::targets::kClient, "{}{}", log_prefix,
-            base::duration_text(std::chrono::steady_clock::now() - start));
-  return reply;
-}
 
 // ---- placing ---------------------------------------------------------------------------
 
@@ -104,8 +89,8 @@ base::Result<ConditionOrderResult> place_trail(session::SdkCore& core,
   const auto request = trail_request(*dates, stop_sign, wire::kind_code(order),
                                      std::move(condition), std::move(content), *info);
   wire::ConditionSet set{"Subscribe", json::dump(wire::subscription_json(request)), std::nullopt};
-  auto reply = send(core, protocol::operations::call_place_condition_order, std::move(common),
-                    std::move(set), "[trail_profit_order]: ");
+  auto reply = condition_call(core, protocol::operations::call_place_condition_order,
+                              std::move(common), std::move(set), "[trail_profit_order]: ");
   if (!reply) return base::unexpected(std::move(reply).error());
   return wire::read_condition_placing_reply(std::move(*reply));
 }
@@ -140,8 +125,8 @@ base::Result<Details> run_query(session::SdkCore& core, const Market& market, st
   wire::ConditionQuery set{std::move(webapi), json::dump(request),
                            wire::condition_night_code(market)};
   auto common = market ? wire::StockCommon::futopt() : wire::StockCommon::stock();
-  auto reply = send(core, protocol::operations::call_condition_query, std::move(common),
-                    std::move(set), log_prefix);
+  auto reply = condition_call(core, protocol::operations::call_condition_query,
+                              std::move(common), std::move(set), log_prefix);
   if (!reply) return base::unexpected(std::move(reply).error());
   return wire::read_condition_query_reply(std::move(*reply));
 }
