@@ -19,12 +19,9 @@ PyMethodDef version_def = {"version", &version, METH_NOARGS, "version()\n--\n\n"
 PyModuleDef module_def = {
     PyModuleDef_HEAD_INIT,
     "_zelto_kiv",
-    "The trading interface of a securities brokerage: a CoreSDK connects to the trading\n"
-    "endpoint and logs in with a personal id, a password and a PKCS#12 certificate; its\n"
-    "stock object places, changes and cancels stock orders and queries their results\n"
-    "and fills, futopt, accounting and futopt_accounting stand for futures/options\n"
-    "trading and the account queries, and callbacks set on the CoreSDK receive the\n"
-    "order, fill and connection events the server pushes.",
+    "The name of this module's initialisation function, PyInit__zelto_kiv, must match\n"
+    "the library name set in the build configuration (_zelto_kiv);\n"
+    "otherwise Python cannot import the module.",
     0,  // no per-module state: a second initialisation runs PyInit again and is refused
     nullptr, nullptr, nullptr, nullptr, nullptr};
 

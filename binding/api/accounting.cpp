@@ -21,21 +21,21 @@ namespace {
 
 const char* const kUnrealizedDoc = ZELTO_ACCOUNT_QUERY_DOC(
     "Check your unrealized gain and loss detail\n",
-    "A list of UnrealizedData objects, one per position");
+    "A list contains one or more unrealizedData objects");
 const char* const kRealizedDoc = ZELTO_ACCOUNT_QUERY_DOC(
     "Check account realized gain and loss detail\n",
-    "A list of Realized objects, one per realized line of the trading day");
+    "A list contains one or more Realized objects");
 const char* const kRealizedSummaryDoc = ZELTO_ACCOUNT_QUERY_DOC(
     "Check account realized gain and loss summary\n",
-    "A list of RealizedSummary objects, one per stock, side and order type");
+    "A list contains one or more realizedSummary objects");
 const char* const kMaintenanceDoc = ZELTO_ACCOUNT_QUERY_DOC(
     "Check account\xE2\x80\x99s maintenance data\n",
-    "A MaintenanceData object: the summary and the detail of each position");
+    "An object contains account maintenance information and inventory maintenance data");
 const char* const kInventoriesDoc = ZELTO_ACCOUNT_QUERY_DOC(
     "Check your inventories data and transactions record\n",
-    "A list of Inventory objects, one per holding");
+    "A list contains one or more inventory objects");
 const char* const kBankRemainDoc = ZELTO_ACCOUNT_QUERY_DOC(
-    "Query bank remains balance\n", "A BankRemain object");
+    "Query bank remains balance\n", "An object contains bank remains balance  data");
 #undef ZELTO_ACCOUNT_QUERY_DOC
 
 const char* const kQuerySettlementDoc =
@@ -46,11 +46,14 @@ const char* const kQuerySettlementDoc =
     "    range (str): \"0d\" for today's settlement, \"3d\" for the coming three days\n"
     "\n"
     "Return:\n"
-    "    A SettlementData object: the account and its settlements\n";
+    "    An object contains account settlement data\n";
 
 py::ClassDescription describe() {
   using namespace trade::accounting;
-  py::ClassDescription d = handle_class<Accounting>("Accounting", "Stock account data query\n");
+  py::ClassDescription d = handle_class<Accounting>(
+      "Accounting",
+      "Stock account data query\n\nFunction include : inventories(), realized_gains_and_loses(), "
+      "maintenance().....etc");
   d.methods = {
       sdk_method<Accounting, &unrealized_gains_and_loses, 1>("unrealized_gains_and_loses",
                                                              {"account"}, kUnrealizedDoc),

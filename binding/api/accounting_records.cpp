@@ -26,7 +26,7 @@ py::ClassDescription describe_branch_account() {
 }  // namespace
 
 py::ClassCell inventory_class(&printed_record_class<wire::Inventory>);
-py::ClassCell inventory_odd_class(&printed_record_class<wire::InventoryOdd>);
+py::ClassCell inventory_odd_class(&py::fields_class<wire::InventoryOdd>);
 py::ClassCell unrealized_data_class(&printed_record_class<wire::UnrealizedData>);
 py::ClassCell realized_class(&printed_record_class<wire::Realized>);
 py::ClassCell realized_summary_class(&printed_record_class<wire::RealizedSummary>);

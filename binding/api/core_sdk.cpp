@@ -169,9 +169,9 @@ py::ClassDescription describe() {
   d.release = &core_sdk_release;
   d.slots = {{Py_tp_new, reinterpret_cast<void*>(&core_sdk_new)}};
   d.getset = {
-      {"stock", &sub_object<Stock, &CoreSdk::stock, &stock_class>, nullptr, nullptr, nullptr},
-      {"accounting", &sub_object<Accounting, &CoreSdk::accounting, &accounting_class>, nullptr,
-       nullptr, nullptr},
+      {"stock", &sub_object<Stock, &CoreSdk::stock, &stock_class>, nullptr, "", nullptr},
+      {"accounting", &sub_object<Accounting, &CoreSdk::accounting, &accounting_class>, nullptr, "",
+       nullptr},
       {"futopt", &sub_object<Futopt, &CoreSdk::futopt, &futopt_class>, nullptr,
        "Future / Option trading function\nFunction include : place_order() ,  modify_price(), "
        "cancel_order() \xE2\x80\xA6"
@@ -185,14 +185,14 @@ py::ClassDescription describe() {
        nullptr},
   };
   d.methods = {
+      sdk_method<CoreSdk, &session::dma_login, 2>("dma_login", {"personal_id", "pass"}, ""),
       {"logout", reinterpret_cast<void*>(&logout), METH_NOARGS, &logout_sig, ""},
+      sdk_method<CoreSdk, &session::login, 3>(
+          "login", {"personal_id", "pass", "cert_path", "cert_pass"}, kLoginDoc),
       {"exchange_realtime_token", reinterpret_cast<void*>(&exchange_realtime_token),
        METH_NOARGS, &token_sig, ""},
       {"recover_event_data", reinterpret_cast<void*>(&recover_event_data), METH_NOARGS,
        &recover_sig, ""},
-      sdk_method<CoreSdk, &session::login, 3>(
-          "login", {"personal_id", "pass", "cert_path", "cert_pass"}, kLoginDoc),
-      sdk_method<CoreSdk, &session::dma_login, 2>("dma_login", {"personal_id", "pass"}, ""),
   };
   for (const py::MethodDescription& m : callback_setters<CoreSdk, &CoreSdk::callbacks>()) {
     d.methods.push_back(m);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "binding/api/conditional_methods.h"
@@ -12,6 +13,7 @@
 #include "binding/api/futopt_records.h"
 #include "binding/api/records.h"
 #include "binding/api/sdk_method.h"
+#include "binding/api/method_order.h"
 #include "binding/api/stock_records.h"
 #include "core/trade/futopt/batch.h"
 #include "core/trade/futopt/order.h"
@@ -191,7 +193,7 @@ const char* const kQueryEstimateMarginDoc =
     "    order (FutOptOrder): the order whose margin is estimated\n"
     "\n"
     "Return:\n"
-    "    An EstimateMargin object: date, currency and estimate_margin\n";
+    "    An object contains estimate margin data\n";
 
 const char* const kConvertSymbolDoc =
     "Convert symbol to order or subscribe marketdata\n"
@@ -203,7 +205,8 @@ const char* const kConvertSymbolDoc =
     "    call_put (CallPut): the side of an option (optional)\n"
     "\n"
     "Return:\n"
-    "    Order Symbol in string (\"TXFF4\", \"TXO20000E4\")\n";
+    "    Order Symbol in string\n"
+    "    (for example \"TXFF4\" or \"TXO20000E4\")\n";
 
 const char* const kBatchPlaceOrderDoc =
     "Send in a new batch order\n"
@@ -213,7 +216,7 @@ const char* const kBatchPlaceOrderDoc =
     "    orders (list[FutOptOrder]): at most 100 orders\n"
     "\n"
     "Return:\n"
-    "    A list contains one order result per order, in the reply's order\n";
+    "    A list contains one or more order result objects\n";
 
 const char* const kBatchModifyLotDoc =
     "Batch modify order lot\n"
@@ -223,7 +226,7 @@ const char* const kBatchModifyLotDoc =
     "    orders (list[FutOptModifyLot]): at most 100 lot changes, from make_modify_lot_obj\n"
     "\n"
     "Return:\n"
-    "    A list contains one order result per change, in the reply's order\n";
+    "    A list contains one or more modified order information\n";
 
 const char* const kBatchModifyPriceDoc =
     "Batch Modify order price\n"
@@ -234,7 +237,7 @@ const char* const kBatchModifyPriceDoc =
     "make_modify_price_obj\n"
     "\n"
     "Return:\n"
-    "    A list contains one order result per change, in the reply's order\n";
+    "    A list contains one or more modified order information\n";
 
 const char* const kBatchCancelOrderDoc =
     "Batch cancel active order\n"
@@ -244,7 +247,7 @@ const char* const kBatchCancelOrderDoc =
     "    orders (list[FutOptOrderResult]): at most 100 orders to cancel\n"
     "\n"
     "Return:\n"
-    "    A list contains one order result per order, in the reply's order\n";
+    "    A list contains one or more modified order information\n";
 
 const char* const kBatchOrderListsDoc =
     "Get batch order record list\n"
@@ -253,7 +256,7 @@ const char* const kBatchOrderListsDoc =
     "    account (Account): the futures/options account\n"
     "\n"
     "Return:\n"
-    "    A list contains today's batches (BatchResult)\n";
+    "    A list contains one or more BatchResult objects\n";
 
 const char* const kBatchOrderDetailDoc =
     "Check execution status of batch list\n"
@@ -263,7 +266,7 @@ const char* const kBatchOrderDetailDoc =
     "    batch (BatchResult): one batch, from batch_order_lists\n"
     "\n"
     "Return:\n"
-    "    A list contains the batch's order results\n";
+    "    A list contains one or more BatchResult objects\n";
 
 py::ClassDescription describe() {
   using namespace trade::futopt;
@@ -318,8 +321,27 @@ py::ClassDescription describe() {
   return d;
 }
 
+// The order of Futopt's method table; the condition, condition-query and trail
+// methods are declared in files of their own.
+constexpr std::string_view kMethodOrder[] = {
+    "place_order", "cancel_order", "make_modify_price_obj", "make_modify_lot_obj", "modify_price",
+    "modify_lot", "get_order_results", "get_order_results_detail", "order_history",
+    "filled_history", "batch_place_order", "batch_modify_lot", "batch_modify_price",
+    "batch_cancel_order", "batch_order_lists", "batch_order_detail", "query_estimate_margin",
+    "convert_symbol", "single_condition", "multi_condition", "time_slice_order",
+    "get_time_slice_order", "get_condition_history", "get_condition_order",
+    "cancel_condition_orders", "trail_profit", "get_trail_order", "get_trail_history",
+    "get_condition_order_by_id",
+};
+
+py::ClassDescription describe_in_order() {
+  py::ClassDescription d = describe();
+  put_in_order(d.methods, kMethodOrder);
+  return d;
+}
+
 }  // namespace
 
-py::ClassCell futopt_class(&describe);
+py::ClassCell futopt_class(&describe_in_order);
 
 }  // namespace zelto::binding

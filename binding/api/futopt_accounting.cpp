@@ -15,7 +15,7 @@ const char* const kQueryMarginEquityDoc =
     "    account (Account): the futures/options account\n"
     "\n"
     "Return:\n"
-    "    A list of Equity objects, one per currency\n";
+    "    A list contains one or more Equity objects\n";
 
 const char* const kClosePositionRecordDoc =
     "Check account closing position record\n"
@@ -26,7 +26,7 @@ const char* const kClosePositionRecordDoc =
     "    end_date (str): last day of the period (optional); sent as given\n"
     "\n"
     "Return:\n"
-    "    A list of CloseRecord objects\n";
+    "    A list contains one or more CloseRecord objects\n";
 
 const char* const kQueryHybridPositionDoc =
     "Check account position contain spread and single\n"
@@ -35,7 +35,8 @@ const char* const kQueryHybridPositionDoc =
     "    account (Account): the futures/options account\n"
     "\n"
     "Return:\n"
-    "    A list of HybridPosition objects; a spread holds its legs in `spreads`\n";
+    "    A list contains one or more Position objects\n"
+    "    (HybridPosition objects; a spread holds its legs in `spreads`)\n";
 
 const char* const kQuerySinglePositionDoc =
     "Check account position in single\n"
@@ -44,7 +45,7 @@ const char* const kQuerySinglePositionDoc =
     "    account (Account): the futures/options account\n"
     "\n"
     "Return:\n"
-    "    A list of Position objects\n";
+    "    A list contains one or more Position objects\n";
 
 py::ClassDescription describe() {
   using namespace trade::futopt_accounting;

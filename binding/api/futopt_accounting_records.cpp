@@ -29,7 +29,7 @@ py::ClassDescription describe_printed() {
 py::ClassCell equity_class(&describe_equity);
 py::ClassCell position_class(&describe_printed<wire::Position>);
 py::ClassCell hybrid_position_class(&describe_printed<wire::HybridPosition>);
-py::ClassCell spread_position_class(&describe_printed<wire::SpreadPosition>);
+py::ClassCell spread_position_class(&py::fields_class<wire::SpreadPosition>);
 py::ClassCell close_record_class(&describe_printed<wire::CloseRecord>);
 py::ClassCell estimate_margin_class(&describe_printed<wire::EstimateMargin>);
 

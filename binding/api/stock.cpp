@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "binding/api/order.h"
 #include "binding/api/records.h"
 #include "binding/api/sdk_method.h"
+#include "binding/api/method_order.h"
 #include "binding/api/stock_records.h"
 #include "core/trade/stock/batch.h"
 #include "binding/api/accounting_records.h"
@@ -169,7 +171,7 @@ const char* const kBatchPlaceOrderDoc =
     "    orders (list[Order]): at most 100 orders\n"
     "\n"
     "Return:\n"
-    "    A list contains one order result per order, in the reply's order\n";
+    "    A list contains one or more order result objects\n";
 
 const char* const kBatchModifyQuantityDoc =
     "Batch modify order quantity\n"
@@ -180,7 +182,7 @@ const char* const kBatchModifyQuantityDoc =
     "make_modify_quantity_obj\n"
     "\n"
     "Return:\n"
-    "    A list contains one order result per change, in the reply's order\n";
+    "    A list contains one or more modified order information\n";
 
 const char* const kBatchModifyPriceDoc =
     "Batch Modify order price\n"
@@ -190,7 +192,7 @@ const char* const kBatchModifyPriceDoc =
     "    orders (list[ModifyPrice]): at most 100 price changes, from make_modify_price_obj\n"
     "\n"
     "Return:\n"
-    "    A list contains one order result per change, in the reply's order\n";
+    "    A list contains one or more modified order information\n";
 
 const char* const kBatchCancelOrderDoc =
     "Batch cancel  active order\n"
@@ -200,7 +202,7 @@ const char* const kBatchCancelOrderDoc =
     "    orders (list[OrderResult]): at most 100 orders to cancel\n"
     "\n"
     "Return:\n"
-    "    A list contains one order result per order, in the reply's order\n";
+    "    A list contains one or more modified order information\n";
 
 const char* const kBatchOrderListsDoc =
     "Get batch order record list\n"
@@ -209,17 +211,17 @@ const char* const kBatchOrderListsDoc =
     "    account (Account): the stock account\n"
     "\n"
     "Return:\n"
-    "    A list contains today's batches (BatchResult)\n";
+    "    A list contains one or more BatchResult objects\n";
 
 const char* const kBatchOrderDetailDoc =
     "Check execution status of  batch list\n"
     "\n"
-    "Args:\n"
+    "Args\n"
     "    account (Account): the stock account\n"
     "    batch (BatchResult): one batch, from batch_order_lists\n"
     "\n"
     "Return:\n"
-    "    A list contains the batch's order results\n";
+    "    A list contains one or more BatchResult objects\n";
 // The two symbol queries take the same arguments.
 #define ZELTO_SYMBOL_QUERY_DOC(first_line, returns)   \
   first_line                                          \
@@ -231,11 +233,11 @@ const char* const kBatchOrderDetailDoc =
       "Return:\n"                                     \
       "    " returns "\n"
 
-const char* const kMarginQuotaDoc =
-    ZELTO_SYMBOL_QUERY_DOC("Check available margin quota\n", "A MarginShortQuota object");
+const char* const kMarginQuotaDoc = ZELTO_SYMBOL_QUERY_DOC(
+    "Check available margin quota\n", "An object contains margin and shortsell quota");
 const char* const kDaytradeAndStockInfoDoc = ZELTO_SYMBOL_QUERY_DOC(
     "Check available day trade quota and pre-collected information\n",
-    "A DayTradeStockInfo object");
+    "An object contains day trade quota and pre-collected information");
 #undef ZELTO_SYMBOL_QUERY_DOC
 
 py::ClassDescription describe() {
@@ -292,8 +294,28 @@ py::ClassDescription describe() {
   return d;
 }
 
+// The order of Stock's method table; the condition, condition-query and trail
+// methods are declared in files of their own.
+constexpr std::string_view kMethodOrder[] = {
+    "place_order", "get_order_results", "get_order_results_detail", "cancel_order", "modify_price",
+    "modify_quantity", "order_history", "filled_history", "make_modify_price_obj",
+    "make_modify_quantity_obj", "batch_place_order", "batch_modify_quantity", "batch_modify_price",
+    "batch_cancel_order", "batch_order_lists", "batch_order_detail", "margin_quota",
+    "daytrade_and_stock_info", "single_condition", "multi_condition", "time_slice_order",
+    "get_time_slice_order", "get_condition_history", "get_condition_order",
+    "cancel_condition_orders", "trail_profit", "get_trail_order", "get_trail_history",
+    "get_condition_order_by_id", "get_condition_daytrade_by_id", "single_condition_day_trade",
+    "multi_condition_day_trade", "single_condition_stop", "multi_condition_stop",
+};
+
+py::ClassDescription describe_in_order() {
+  py::ClassDescription d = describe();
+  put_in_order(d.methods, kMethodOrder);
+  return d;
+}
+
 }  // namespace
 
-py::ClassCell stock_class(&describe);
+py::ClassCell stock_class(&describe_in_order);
 
 }  // namespace zelto::binding

@@ -17,7 +17,7 @@
 // Entries:
 //   ro(name, &R::m, doc)   a read-only attribute, printed
 //   rw(name, &R::m, doc)   a writable attribute, printed; without doc the
-//                          attribute's __doc__ is None ("" gives "")
+//                          attribute's docstring is the empty text
 //   ro(...).unprinted()    an attribute left out of the printed form
 //   ro(...).in_one_line()  printed in the one-line form, even inside the
 //                          pretty form (a nested record on its field's line)
@@ -46,7 +46,7 @@ struct Field {
   using type = F;
   const char* name;
   F R::*member;
-  const char* doc;  // null: no docstring
+  const char* doc;
   bool writable;
   bool printed = true;
   bool one_line = false;
@@ -65,12 +65,12 @@ struct Field {
 };
 
 template <class R, class F>
-constexpr Field<R, F> ro(const char* name, F R::*member, const char* doc = nullptr) {
+constexpr Field<R, F> ro(const char* name, F R::*member, const char* doc = "") {
   return Field<R, F>{name, member, doc, false};
 }
 
 template <class R, class F>
-constexpr Field<R, F> rw(const char* name, F R::*member, const char* doc = nullptr) {
+constexpr Field<R, F> rw(const char* name, F R::*member, const char* doc = "") {
   return Field<R, F>{name, member, doc, true};
 }
 

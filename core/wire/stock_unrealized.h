@@ -36,10 +36,12 @@ struct UnrealizedData {
   static const json::RecordReader<UnrealizedData>& reader();
   bool operator==(const UnrealizedData&) const = default;
 
+  // The attributes have the account before the branch; the printed form has
+  // the branch first.
   static constexpr auto fields = base::field_list(
       "UnrealizedData", base::ro("date", &UnrealizedData::date, ""),
-      base::ro("branch_no", &UnrealizedData::branch_no, ""),
       base::ro("account", &UnrealizedData::account, ""),
+      base::ro("branch_no", &UnrealizedData::branch_no, ""),
       base::ro("stock_no", &UnrealizedData::stock_no, ""),
       base::ro("buy_sell", &UnrealizedData::buy_sell, ""),
       base::ro("order_type", &UnrealizedData::order_type, ""),
@@ -48,6 +50,10 @@ struct UnrealizedData {
       base::ro("today_qty", &UnrealizedData::today_qty, ""),
       base::ro("unrealized_profit", &UnrealizedData::unrealized_profit, ""),
       base::ro("unrealized_loss", &UnrealizedData::unrealized_loss, ""));
+  static constexpr auto printed_fields =
+      fields.pick("date", "branch_no", "account", "stock_no", "buy_sell", "order_type",
+                  "cost_price", "tradable_qty", "today_qty", "unrealized_profit",
+                  "unrealized_loss");
 };
 
 // The unrealized reply's envelope: the value under XBBASLDRS kept whole.

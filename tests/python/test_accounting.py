@@ -222,7 +222,8 @@ def test_inventories(session):
                          '        buy_qty: 0,\n        buy_filled_qty: 0,\n        buy_value: 0,\n'
                          '        today_qty: 15,\n        tradable_qty: 15,\n        sell_qty: 0,\n'
                          '        sell_filled_qty: 0,\n        sell_value: 0,\n    },\n}')
-    assert str(odd).startswith("InventoryOdd {\n    lastday_qty: 15,\n")
+    # The odd-lot part prints only inside its line; alone it has the default form.
+    assert str(odd).startswith("<builtins.InventoryOdd object at ")
     with pytest.raises(AttributeError):
         stock_line.buy_qty = 1
 

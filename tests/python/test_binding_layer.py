@@ -297,7 +297,7 @@ def test_field_list_attributes_and_printed_form():
     assert cls.__name__ == "Listed"
     assert [(k, v.__doc__) for k, v in vars(cls).items()
             if type(v).__name__ == "getset_descriptor"] == \
-        [("label", "名稱"), ("count", ""), ("hidden", None), ("size", None)]
+        [("label", "名稱"), ("count", ""), ("hidden", ""), ("size", None)]
     assert line == 'Listed { label: "ab", count: 3, tag: "t" }'
     assert repr(r) == str(r) == 'Listed {\n    count: 3,\n    label: "ab",\n    tag: "t",\n}'
     r.label, r.hidden = "abc", "g"

@@ -26,13 +26,13 @@ def lines(*rows):
 # Per class: text signature, then (attribute, docstring) in field order.
 CLASSES = {
     "Condition": ("(market_type, symbol, trigger, trigger_value, comparison)",
-                  [("market_type", None), ("symbol", None), ("trigger", None),
-                   ("trigger_value", None), ("comparison", None)]),
+                  [("market_type", ""), ("symbol", ""), ("trigger", ""),
+                   ("trigger_value", ""), ("comparison", "")]),
     "ConditionOrder": ("(buy_sell, symbol, market_type, price_type, time_in_force, order_type, "
                        "quantity, price=None)",
-                       [("buy_sell", None), ("symbol", None), ("price", None), ("quantity", None),
-                        ("market_type", None), ("price_type", None), ("time_in_force", None),
-                        ("order_type", None)]),
+                       [("buy_sell", ""), ("symbol", ""), ("price", ""), ("quantity", ""),
+                        ("market_type", ""), ("price_type", ""), ("time_in_force", ""),
+                        ("order_type", "")]),
     "FutOptConditionOrder": ("(buy_sell, symbol, market_type, price_type, time_in_force, "
                              "order_type, lot=None, price=None)",
                              [("market_type", "盤別"), ("buy_sell", "買賣別"),
@@ -40,14 +40,14 @@ CLASSES = {
                               ("lot", "股/口數"), ("time_in_force", "ROD/FOK/IOC"),
                               ("order_type", "交易別")]),
     "ConditionDayTrade": ("(day_trade_end_time, auto_cancel, price_type, price=None)",
-                          [("day_trade_end_time", None), ("auto_cancel", None), ("price", None),
-                           ("price_type", None)]),
+                          [("day_trade_end_time", ""), ("auto_cancel", ""), ("price", ""),
+                           ("price_type", "")]),
     "TPSLOrder": ("(target_price, time_in_force, price_type, order_type, price=None)",
                   [("time_in_force", "ROD/FOK/IOC"), ("price_type", "價格別"),
                    ("order_type", "交易別"), ("target_price", "價格"), ("price", "價格")]),
     "TPSLWrapper": ("(stop_sign, end_date=None, tp=None, sl=None, intraday=None)",
-                    [("stop_sign", None), ("tp", None), ("sl", None), ("end_date", None),
-                     ("intraday", None)]),
+                    [("stop_sign", ""), ("tp", ""), ("sl", ""), ("end_date", ""),
+                     ("intraday", "")]),
 }
 CLASSES["FutOptTPSLOrder"] = CLASSES["TPSLOrder"]
 CLASSES["FutOptTPSLWrapper"] = CLASSES["TPSLWrapper"]

@@ -25,6 +25,10 @@ FILLS = "GetXBFTXFIL"
 # runs ahead of the machine's on the last hours of December.
 YEAR = (datetime.datetime.now(datetime.timezone.utc) + datetime.timedelta(hours=8)).year
 Y = str(YEAR % 10)
+# The year convert_symbol checks expiry months against: the date at UTC+8, a year
+# ahead of the local date on the last evening of a year.
+TY = datetime.datetime.now(datetime.timezone(datetime.timedelta(hours=8))).year
+TD = str(TY % 10)
 NOT_MODIFIABLE = "此單無法進行刪改，請使用委託查詢此單狀態"
 
 # Product lists beside the default scenario's: an options product with strike scale 1,
@@ -569,33 +573,33 @@ def test_replies_without_data_and_broken_replies(session):
 def test_convert_symbol_both_ways(session):
     futopt = session.sdk.futopt
     # Product symbols to order symbols (the fixed-clock cases are in the C++ tests).
-    assert futopt.convert_symbol("FITX", f"{YEAR}06") == f"TXFF{Y}"
-    assert futopt.convert_symbol("FIMTX", f"{YEAR + 1}12", strike_price=100.0) == \
-        f"MXFL{(YEAR + 1) % 10}"
-    assert futopt.convert_symbol("TEO", f"{YEAR}05", 20000, z.CallPut.Call) == f"TEO20000E{Y}"
-    assert futopt.convert_symbol("TEO", f"{YEAR}05", 20000.0, z.CallPut.Put) == f"TEO20000Q{Y}"
-    assert futopt.convert_symbol("TEO", f"{YEAR}03", 950.0, z.CallPut.Put) == f"TEO00950O{Y}"
-    assert futopt.convert_symbol("TXO", f"{YEAR}03", 1750.0, z.CallPut.Call) == f"TXO17500C{Y}"
-    assert futopt.convert_symbol("FIXO", f"{YEAR}01", 530.0, z.CallPut.Call) == f"XO00530A{Y}"
-    for expiry, message in ((f"{YEAR}13", "expiry_date format error, should be YYYYMM"),
-                            (f"{YEAR}-06", "expiry_date format error, should be YYYYMM"),
-                            (f"{YEAR + 2}01", "expiry_date")):
+    assert futopt.convert_symbol("FITX", f"{TY}06") == f"TXFF{TD}"
+    assert futopt.convert_symbol("FIMTX", f"{TY + 1}12", strike_price=100.0) == \
+        f"MXFL{(TY + 1) % 10}"
+    assert futopt.convert_symbol("TEO", f"{TY}05", 20000, z.CallPut.Call) == f"TEO20000E{TD}"
+    assert futopt.convert_symbol("TEO", f"{TY}05", 20000.0, z.CallPut.Put) == f"TEO20000Q{TD}"
+    assert futopt.convert_symbol("TEO", f"{TY}03", 950.0, z.CallPut.Put) == f"TEO00950O{TD}"
+    assert futopt.convert_symbol("TXO", f"{TY}03", 1750.0, z.CallPut.Call) == f"TXO17500C{TD}"
+    assert futopt.convert_symbol("FIXO", f"{TY}01", 530.0, z.CallPut.Call) == f"XO00530A{TD}"
+    for expiry, message in ((f"{TY}13", "expiry_date format error, should be YYYYMM"),
+                            (f"{TY}-06", "expiry_date format error, should be YYYYMM"),
+                            (f"{TY + 2}01", "expiry_date")):
         with pytest.raises(ValueError, match=f"^{message}$"):
             futopt.convert_symbol("FITX", expiry)
     with pytest.raises(ValueError, match="^Symbol Name error$"):
-        futopt.convert_symbol("TXO", f"{YEAR}06", strike_price=100.0)
+        futopt.convert_symbol("TXO", f"{TY}06", strike_price=100.0)
 
     # And back: an order placed with a converted symbol reaches the server under the
     # product symbol the account records carry, with the strike of the product's scale.
-    order_symbol = futopt.convert_symbol("TEO", f"{YEAR}05", 18000.0, z.CallPut.Put)
+    order_symbol = futopt.convert_symbol("TEO", f"{TY}05", 18000.0, z.CallPut.Put)
     result = futopt.place_order(session.futopt, futopt_order(
         symbol=order_symbol, market=z.FutOptMarketType.Option, price="5"))
     assert result.is_success, result.message
     sent = session.broker.frames(ORDER)[-1].payload
     assert (sent["symb"], sent["exdt"], sent["stpr"], sent["capu"]) == (
-        "TEO", f"{YEAR}05", "180000", "2")
+        "TEO", f"{TY}05", "180000", "2")
     future = futopt.place_order(session.futopt,
-                                futopt_order(symbol=futopt.convert_symbol("FITX", f"{YEAR}06")))
+                                futopt_order(symbol=futopt.convert_symbol("FITX", f"{TY}06")))
     assert future.data.symbol == "FITX"
 
 
@@ -603,9 +607,9 @@ def test_convert_symbol_before_login_is_a_symbol_error(fake_broker):
     sdk = z.CoreSDK(fake_broker.url)
     try:
         with pytest.raises(ValueError, match="^Symbol Name error$"):
-            sdk.futopt.convert_symbol("FITX", f"{YEAR}06")
+            sdk.futopt.convert_symbol("FITX", f"{TY}06")
         with pytest.raises(ValueError, match="^expiry_date$"):
-            sdk.futopt.convert_symbol("FITX", f"{YEAR + 2}06")
+            sdk.futopt.convert_symbol("FITX", f"{TY + 2}06")
     finally:
         del sdk
         gc.collect()

@@ -64,7 +64,9 @@ def test_construction_connects_and_hands_out_sub_objects(fake_broker):
     kinds = {"stock": ("Stock", "Stock trading function\n\nFunction include : place_order() ,"
                                 "  modify_price(), cancel_order() \u2026etc"),
              "futopt": ("Futopt", None),
-             "accounting": ("Accounting", "Stock account data query\n"),
+             "accounting": ("Accounting", "Stock account data query\n\nFunction include : "
+                                          "inventories(), realized_gains_and_loses(), "
+                                          "maintenance().....etc"),
              "futopt_accounting": ("FutoptAccounting", "Futopt account data query\n")}
     for prop, (name, doc) in kinds.items():
         obj = getattr(sdk, prop)

@@ -159,7 +159,7 @@ def test_str_subclass_is_text():
 # --- FutOptOrder ---------------------------------------------------------------
 
 FUTOPT_DOCS = {"oxtp": "交易類別", "market_type": "盤別", "date": "日期", "buy_sell": "買賣別",
-               "symbol": "商品代碼", "market": None, "price_type": "價格別", "price": "價格",
+               "symbol": "商品代碼", "market": "", "price_type": "價格別", "price": "價格",
                "lot": "股/口數", "time_in_force": "ROD/FOK/IOC", "order_type": "交易別",
                "symbol2": "second callput", "buy_sell2": "second buy_sell",
                "user_def": "用戶端編號"}

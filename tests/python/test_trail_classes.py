@@ -53,7 +53,7 @@ def test_class_description(name):
     descriptors = [k for k, v in vars(cls).items() if type(v).__name__ == "getset_descriptor"]
     assert descriptors == fields
     for field in fields:
-        expected = "交易類別" if field == "symbol" else None
+        expected = "交易類別" if field == "symbol" else ""
         assert getattr(cls, field).__doc__ == expected
     obj = make()
     for field in fields:

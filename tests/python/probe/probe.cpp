@@ -277,6 +277,7 @@ PyModuleDef module_def = {PyModuleDef_HEAD_INIT, "_zelto_probe", nullptr, 0, fun
 
 namespace zelto::probe {
 int add_callback_probe(PyObject* module);
+int add_surface_probe(PyObject* module);
 }
 
 extern "C" __attribute__((visibility("default"))) PyObject* PyInit__zelto_probe() {
@@ -294,7 +295,7 @@ extern "C" __attribute__((visibility("default"))) PyObject* PyInit__zelto_probe(
       return nullptr;
     }
   }
-  if (zelto::probe::add_callback_probe(m) != 0) {
+  if (zelto::probe::add_callback_probe(m) != 0 || zelto::probe::add_surface_probe(m) != 0) {
     Py_DECREF(m);
     return nullptr;
   }
