@@ -29,31 +29,6 @@ FutOptConditionMarketType market_of(const MarketArg& market_type) {
   return market_type.value_or(FutOptConditionMarketType::Future);
 }
 
-// As sdk_method's calls, for an operation whose result is a text: `data` is
-// a new str.
-template <class Self>
-struct OnSdkCoreText {
-  template <class Run>
-  static PyObject* run(PyObject* self, Run&& run) {
-    auto sdk = handle_of<Self>(self);
-    if (!sdk) return nullptr;
-    base::Result<std::string> outcome = [&] {
-      GilRelease unlocked;
-      return std::forward<Run>(run)(*(*sdk)->core);
-    }();
-    if (!outcome) return wrap_result(CustomReturnType::failure(outcome.error().display()));
-    py::Ref data = py::Ref::steal(py::text_object(*outcome));
-    if (!data) return nullptr;
-    return wrap_result(CustomReturnType::success(std::move(data)));
-  }
-};
-
-template <class Self, auto Fn, std::size_t Required>
-py::MethodDescription text_method(const char* name, std::initializer_list<const char*> params) {
-  return py::declare_method<Fn, Required, OnSdkCoreText<Self>>(Self::kClassName, name, params,
-                                                               "");
-}
-
 // ---- Stock: the stock form of each operation -----------------------------------------
 
 Details stock_condition_order(session::SdkCore& core, const Account& account,
@@ -128,7 +103,7 @@ std::vector<py::MethodDescription> stock_condition_query_methods() {
                                                          {"account", "guid"}, ""),
       sdk_method<Stock, &cond::get_condition_daytrade_by_id, 2>("get_condition_daytrade_by_id",
                                                                 {"account", "guid"}, ""),
-      text_method<Stock, &stock_cancel, 2>("cancel_condition_orders", {"account", "guid"}),
+      sdk_method<Stock, &stock_cancel, 2>("cancel_condition_orders", {"account", "guid"}, ""),
   };
 }
 
@@ -143,8 +118,8 @@ std::vector<py::MethodDescription> futopt_condition_query_methods() {
           "get_condition_order", {"account", "market_type", "condition_status"}, ""),
       sdk_method<Futopt, &futopt_condition_order_by_id, 2>(
           "get_condition_order_by_id", {"account", "guid", "market_type"}, ""),
-      text_method<Futopt, &futopt_cancel, 2>("cancel_condition_orders",
-                                             {"account", "guid", "market_type"}),
+      sdk_method<Futopt, &futopt_cancel, 2>("cancel_condition_orders",
+                                            {"account", "guid", "market_type"}, ""),
   };
 }
 

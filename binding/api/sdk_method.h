@@ -15,6 +15,8 @@
 // held and returns its record, or raises ValueError with the error's text.
 #include <initializer_list>
 #include <optional>
+#include <string>
+#include <type_traits>
 #include <utility>
 
 #include "binding/api/records.h"
@@ -33,12 +35,14 @@ std::optional<SdkHandle> handle_of(PyObject* self) {
 }
 
 // The result object of an outcome: `data` a new object (or list of objects)
-// holding the records, or the error's display text as `message`.
+// holding the records (a str for a text), or the error's display text as `message`.
 template <class T>
 PyObject* result_of(base::Result<T>&& outcome) {
   if (!outcome) return wrap_result(CustomReturnType::failure(outcome.error().display()));
   py::Ref data;
-  if constexpr (requires { typename T::value_type; }) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    data = py::Ref::steal(py::text_object(*outcome));
+  } else if constexpr (requires { typename T::value_type; }) {
     data = py::Ref::steal(py::list_to_py(std::move(*outcome)));
   } else {
     data = py::Ref::steal(py::wrap(py::PyClassOf<T>::cell(), std::move(*outcome)));

@@ -78,11 +78,16 @@ def test_construction_against_a_silent_tls_endpoint_fails_at_the_connect_bound(f
     assert 9.5 <= waited < 15
 
 
-def test_ctrl_c_ends_a_blocked_order_on_the_main_thread(fake_broker, cert_fixtures, tmp_path):
-    # The first order's reply comes 3 s late, while the second order (sent after the
-    # interrupt) still waits for its own: the late one is dropped, the second gets its own.
+@pytest.mark.parametrize("blocked_call, operation, symbols", [
+    ('sdk.stock.place_order(account, order("2330"))', ORDER, ["2330", "2881"]),
+    ('sdk.stock.cancel_condition_orders(account, "g-1")', "AtxXBFTXORD", ["2881"]),
+], ids=["order", "condition-cancel"])
+def test_ctrl_c_ends_a_blocked_call_on_the_main_thread(
+        fake_broker, cert_fixtures, tmp_path, blocked_call, operation, symbols):
+    # The blocked call's reply comes 3 s late, while the order sent after the interrupt
+    # still waits for its own: the late one is dropped, the order gets its own.
     fx = cert_fixtures["legacy"]
-    fake_broker.script(ORDER, Reply(delay=3.0), once=True)
+    fake_broker.script(operation, Reply(delay=3.0), once=True)
     fake_broker.script(ORDER, Reply(delay=3.5), once=True)
     code = textwrap.dedent(f"""
         import time
@@ -97,7 +102,7 @@ def test_ctrl_c_ends_a_blocked_order_on_the_main_thread(fake_broker, cert_fixtur
         print("waiting", flush=True)
         start = time.monotonic()
         try:
-            sdk.stock.place_order(account, order("2330"))
+            {blocked_call}
             print("not interrupted", flush=True)
         except KeyboardInterrupt:
             print("interrupted", round(time.monotonic() - start, 1) < 2.5, flush=True)
@@ -113,7 +118,7 @@ def test_ctrl_c_ends_a_blocked_order_on_the_main_thread(fake_broker, cert_fixtur
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
         assert child.stdout.readline() == "waiting\n"
-        fake_broker.wait_frames(1, ORDER, timeout=10)
+        fake_broker.wait_frames(1, operation, timeout=10)
         time.sleep(0.5)
         child.send_signal(signal.SIGINT)
         out, err = child.communicate(timeout=30)
@@ -121,7 +126,7 @@ def test_ctrl_c_ends_a_blocked_order_on_the_main_thread(fake_broker, cert_fixtur
         child.kill()
     assert child.returncode == 0, err
     assert out.splitlines() == ["interrupted True", "next True 2881"]
-    assert [f.payload["symb"] for f in fake_broker.frames(ORDER)] == ["2330", "2881"]
+    assert [f.payload["symb"] for f in fake_broker.frames(ORDER)] == symbols
 
 
 def test_a_login_whose_connection_ends_while_the_product_lists_load_fails(
