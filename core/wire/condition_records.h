@@ -20,6 +20,7 @@
 #include "core/base/fields.h"
 #include "core/json/json.h"
 #include "core/json/record.h"
+#include "core/wire/condition_content.h"
 #include "core/wire/condition_enums.h"
 #include "core/wire/condition_reply.h"
 #include "core/wire/key_table.h"
@@ -113,17 +114,9 @@ struct ConditionDetailResult {
   static const json::RecordReader<ConditionDetailResult>& reader();
 };
 
-// The payload of a condition-order query.
-struct ConditionQuery {
-  std::string webapi;               // the query's service name
-  std::string request;              // the inner request text
-  std::optional<std::string> lino;  // "31" / "32" for the night markets
-  bool operator==(const ConditionQuery&) const = default;
-
-  static constexpr auto keys =
-      key_table(key("webapi", &ConditionQuery::webapi), key("request", &ConditionQuery::request),
-                key("lino", &ConditionQuery::lino));
-};
+// The payload of a condition-order query: a placement's three keys (web
+// method, inner request text, night-market code).
+using ConditionQuery = ConditionSet;
 
 // The market code of a condition-order request: "T" for stock (no market),
 // "F" for the futures markets, "O" for the options markets (the night

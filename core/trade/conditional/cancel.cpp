@@ -1,18 +1,14 @@
 #include "core/trade/conditional/cancel.h"
 
-#include <chrono>
 #include <utility>
 
-#include "core/base/duration_text.h"
 #include "core/json/json.h"
-#include "core/log/log.h"
 #include "core/protocol/catalogue.h"
-#include "core/session/remote_call.h"
 #include "core/trade/conditional/condition_call.h"
+#include "core/trade/conditional/condition_checks.h"
 #include "core/wire/condition_content.h"
 #include "core/wire/condition_records.h"
 #include "core/wire/condition_reply.h"
-#include "core/wire/payload.h"
 
 namespace zelto::trade::conditional {
 
@@ -20,7 +16,8 @@ using base::SdkError;
 
 namespace {
 
-// The payload of a condition-order call: web method, request text, night code.
+// A cancel's outcome: the server's advisory text, which is also the error
+// text when its reply code is not "0".
 base::Result<std::string> read_cancel_reply(json::Value reply) {
   json::Value body;  // null
   if (reply.is_object()) {
@@ -40,13 +37,8 @@ base::Result<std::string> read_cancel_reply(json::Value reply) {
 base::Result<std::string> cancel_condition_order(
     session::SdkCore& core, const wire::Account& account, const std::string& guid,
     std::optional<wire::FutOptConditionMarketType> market) {
-  if (account.account_type != (market ? "futopt" : "stock")) {
-    return base::unexpected(SdkError(SdkError::Kind::AccountTypeError));
-  }
-  auto person = core.personal_info();
-  if (!core.session_alive().load() || !person) {
-    return base::unexpected(SdkError(SdkError::Kind::NotLoginError));
-  }
+  auto person = ready(core, account, account_type_of(market));
+  if (!person) return base::unexpected(std::move(person).error());
   const json::Value request = {{"cancelCH", "32802"}, {"cancelUser", person->ptid}, {"guid", guid}};
   wire::ConditionSet cancel{"CancelSubScribe", json::dump(request),
                             wire::condition_night_code(market)};

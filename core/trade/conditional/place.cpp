@@ -9,6 +9,7 @@
 #include "core/protocol/catalogue.h"
 #include "core/session/remote_call.h"
 #include "core/trade/conditional/condition_call.h"
+#include "core/trade/conditional/condition_checks.h"
 #include "core/trade/conditional/condition_request.h"
 #include "core/wire/condition_check.h"
 #include "core/wire/condition_content.h"
@@ -24,36 +25,6 @@ using wire::ConditionOrderResult;
 using wire::ConditionSubscription;
 
 namespace {
-
-constexpr int kValidityDays = 90;
-constexpr std::string_view kValidityName = "Conditional orders";
-
-// Account type, then session, then the login record the requests are built
-// from (a session without one counts as no session).
-base::Result<wire::PersonalInfo> ready(session::SdkCore& core, const wire::Account& account,
-                                       std::string_view account_type) {
-  if (account.account_type != account_type) {
-    return base::unexpected(SdkError(SdkError::Kind::AccountTypeError));
-  }
-  auto info = core.personal_info();
-  if (!core.session_alive().load() || !info) {
-    return base::unexpected(SdkError(SdkError::Kind::NotLoginError));
-  }
-  return std::move(*info);
-}
-
-struct Dates {
-  std::string start;
-  std::string end;
-};
-
-base::Result<Dates> validity(const std::string& start_date, const std::string& end_date) {
-  auto start = to_slash_date(start_date);
-  if (!start) return base::unexpected(std::move(start).error());
-  auto end = check_date_within_days(end_date, kValidityDays, kValidityName, local_today());
-  if (!end) return base::unexpected(std::move(end).error());
-  return Dates{std::move(*start), std::move(*end)};
-}
 
 // The request text: one subscription, or an object of them by wrapper key.
 std::string request_text(const ConditionSubscription& s) {
@@ -94,7 +65,7 @@ base::Result<ConditionOrderResult> place_condition(
     if (auto checked = wire::validate(*child_info); !checked)
       return base::unexpected(checked.error());
   }
-  auto dates = validity(start_date, end_date);
+  auto dates = condition_validity(start_date, end_date);
   if (!dates) return base::unexpected(std::move(dates).error());
   const Identity id{*info, account, wire::local_year()};
   auto parent = build_condition_request(dates->start, dates->end, stop_sign, conditions, order, id);
@@ -145,7 +116,7 @@ base::Result<ConditionOrderResult> condition_stop_order(
   auto info = ready(core, account, "stock");
   if (!info) return base::unexpected(std::move(info).error());
   if (auto checked = wire::validate(order); !checked) return base::unexpected(checked.error());
-  auto dates = validity(start_date, end_date);
+  auto dates = condition_validity(start_date, end_date);
   if (!dates) return base::unexpected(std::move(dates).error());
   const Identity id{*info, account, wire::local_year()};
   auto stop = build_stop_request(dates->start, dates->end, stop_sign, conditions, order, id);

@@ -11,6 +11,7 @@
 #include "core/session/remote_call.h"
 #include "core/trade/common/query_dates.h"
 #include "core/trade/conditional/condition_call.h"
+#include "core/trade/conditional/condition_checks.h"
 #include "core/wire/payload.h"
 
 namespace zelto::trade::conditional {
@@ -18,21 +19,8 @@ namespace zelto::trade::conditional {
 using base::SdkError;
 using wire::Account;
 using wire::FutOptConditionMarketType;
-using Market = std::optional<FutOptConditionMarketType>;
 
 namespace {
-
-// Account type, then session.
-base::Result<void> check_session(session::SdkCore& core, const Account& account,
-                                 const Market& market) {
-  if (account.account_type != (market ? "futopt" : "stock")) {
-    return base::unexpected(SdkError(SdkError::Kind::AccountTypeError));
-  }
-  if (!core.session_alive().load()) {
-    return base::unexpected(SdkError(SdkError::Kind::NotLoginError));
-  }
-  return {};
-}
 
 // Condition-order requests carry the domain and sub-domain only (no clerk).
 wire::StockCommon common_for(bool futopt) {
@@ -73,8 +61,8 @@ base::Result<std::string> condition_query_date(const std::string& text) {
 base::Result<ConditionDetails> query_condition_order(
     session::SdkCore& core, const Account& account, Market market,
     std::optional<wire::ConditionStatus> condition_status) {
-  if (auto ready = check_session(core, account, market); !ready) {
-    return base::unexpected(ready.error());
+  if (auto checked = check_ready(core, account, market); !checked) {
+    return base::unexpected(checked.error());
   }
   const json::Value request = {{"acno", account.account},
                                {"marketType", wire::condition_market_code(market)},
@@ -90,8 +78,8 @@ base::Result<ConditionDetails> query_condition_order(
 base::Result<ConditionDetails> query_condition_history_all(
     session::SdkCore& core, const Account& account, const std::string& start_date,
     const std::string& end_date, Market market, std::optional<wire::HistoryStatus> history_status) {
-  if (auto ready = check_session(core, account, market); !ready) {
-    return base::unexpected(ready.error());
+  if (auto checked = check_ready(core, account, market); !checked) {
+    return base::unexpected(checked.error());
   }
   auto start = condition_query_date(start_date);
   if (!start) return base::unexpected(std::move(start).error());

@@ -10,6 +10,7 @@
 #include "core/protocol/catalogue.h"
 #include "core/session/remote_call.h"
 #include "core/trade/conditional/condition_call.h"
+#include "core/trade/conditional/condition_checks.h"
 #include "core/trade/conditional/condition_request.h"
 #include "core/wire/condition_check.h"
 #include "core/wire/condition_content.h"
@@ -66,21 +67,14 @@ base::Result<ConditionOrderResult> place_time_slice(session::SdkCore& core,
                                                     const std::string& end_date,
                                                     wire::StopSign stop_sign, const Kind& kind,
                                                     const wire::SplitDescription& split) {
-  if (account.account_type != Kind::account_type) {
-    return base::unexpected(SdkError(SdkError::Kind::AccountTypeError));
-  }
-  auto info = core.personal_info();
-  if (!core.session_alive().load() || !info) {
-    return base::unexpected(SdkError(SdkError::Kind::NotLoginError));
-  }
+  auto info = ready(core, account, Kind::account_type);
+  if (!info) return base::unexpected(std::move(info).error());
   if (auto checked = wire::validate(kind.order); !checked) return base::unexpected(checked.error());
   if (auto checked = wire::validate(split); !checked) return base::unexpected(checked.error());
   auto sent_split = kind.split(split);
   if (!sent_split) return base::unexpected(std::move(sent_split).error());
-  auto start = to_slash_date(start_date);
-  if (!start) return base::unexpected(std::move(start).error());
-  auto end = check_date_within_days(end_date, kValidityDays, kValidityName, local_today());
-  if (!end) return base::unexpected(std::move(end).error());
+  auto dates = validity(start_date, end_date, kValidityDays, kValidityName);
+  if (!dates) return base::unexpected(std::move(dates).error());
 
   auto trigger = kind.trigger(wire::time_slice_trigger(*sent_split));
   if (!trigger) return base::unexpected(std::move(trigger).error());
@@ -88,8 +82,8 @@ base::Result<ConditionOrderResult> place_time_slice(session::SdkCore& core,
   if (!content) return base::unexpected(std::move(content).error());
   set_condition_order_identity(*content, account, *info);
   wire::ConditionSubscription po;
-  po.stDate = std::move(*start);
-  po.endDate = std::move(*end);
+  po.stDate = std::move(dates->start);
+  po.endDate = std::move(dates->end);
   po.subscribeCh = "32802";
   po.subscribeUser = info->ptid;
   po.stopSign = stop_sign;

@@ -8,6 +8,7 @@
 #include "core/protocol/catalogue.h"
 #include "core/session/remote_call.h"
 #include "core/trade/conditional/condition_call.h"
+#include "core/trade/conditional/condition_checks.h"
 #include "core/trade/conditional/condition_request.h"
 #include "core/wire/condition_content.h"
 #include "core/wire/local_clock.h"
@@ -18,41 +19,13 @@ namespace zelto::trade::conditional {
 using base::SdkError;
 using wire::ConditionOrderResult;
 using wire::FutOptConditionMarketType;
-using Market = std::optional<FutOptConditionMarketType>;
 using Details = std::vector<wire::ConditionDetail>;
 
 namespace {
 
-constexpr int kValidityDays = 90;
-constexpr std::string_view kValidityName = "Conditional orders";
-
-
 // ---- placing ---------------------------------------------------------------------------
 
-// The session, then the login record the request is built from (a session
-// without one counts as none).
-base::Result<wire::PersonalInfo> logged_in(session::SdkCore& core) {
-  auto info = core.personal_info();
-  if (!core.session_alive().load() || !info) {
-    return base::unexpected(SdkError(SdkError::Kind::NotLoginError));
-  }
-  return std::move(*info);
-}
-
-struct Dates {
-  std::string start;
-  std::string end;
-};
-
-base::Result<Dates> validity(const std::string& start_date, const std::string& end_date) {
-  auto start = to_slash_date(start_date);
-  if (!start) return base::unexpected(std::move(start).error());
-  auto end = check_date_within_days(end_date, kValidityDays, kValidityName, local_today());
-  if (!end) return base::unexpected(std::move(end).error());
-  return Dates{std::move(*start), std::move(*end)};
-}
-
-wire::ConditionSubscription trail_request(const Dates& dates, wire::StopSign stop_sign,
+wire::ConditionSubscription trail_request(const ValidityDates& dates, wire::StopSign stop_sign,
                                           std::string_view kind, std::string condition,
                                           wire::OrderContent content,
                                           const wire::PersonalInfo& info) {
@@ -80,7 +53,7 @@ base::Result<ConditionOrderResult> place_trail(session::SdkCore& core,
   auto info = logged_in(core);
   if (!info) return base::unexpected(std::move(info).error());
   if (auto checked = wire::validate(order); !checked) return base::unexpected(checked.error());
-  auto dates = validity(start_date, end_date);
+  auto dates = condition_validity(start_date, end_date);
   if (!dates) return base::unexpected(std::move(dates).error());
   auto built = build();
   if (!built) return base::unexpected(std::move(built).error());
@@ -98,17 +71,6 @@ base::Result<ConditionOrderResult> place_trail(session::SdkCore& core,
 using Built = base::Result<std::pair<std::string, wire::OrderContent>>;
 
 // ---- queries ----------------------------------------------------------------------------
-
-base::Result<void> query_gate(session::SdkCore& core, const wire::Account& account,
-                              const Market& market) {
-  if (account.account_type != (market ? "futopt" : "stock")) {
-    return base::unexpected(SdkError(SdkError::Kind::AccountTypeError));
-  }
-  if (!core.session_alive().load()) {
-    return base::unexpected(SdkError(SdkError::Kind::NotLoginError));
-  }
-  return {};
-}
 
 // The keys both trail queries send; every value a text.
 json::Value query_base(const wire::Account& account, const Market& market) {
@@ -173,7 +135,7 @@ base::Result<ConditionOrderResult> futopt_trail_profit_order(
 
 base::Result<Details> query_trail_order(session::SdkCore& core, const wire::Account& account,
                                         Market market) {
-  if (auto gate = query_gate(core, account, market); !gate) return base::unexpected(gate.error());
+  if (auto gate = check_ready(core, account, market); !gate) return base::unexpected(gate.error());
   json::Value request = query_base(account, market);
   request["orderKindNo"] = market ? "2305" : "1308";
   return run_query(core, market, "QMT01", request, "[query_trail_order]: ");
@@ -183,7 +145,7 @@ base::Result<Details> query_trail_order_history(session::SdkCore& core,
                                                 const wire::Account& account,
                                                 const std::string& start_date,
                                                 const std::string& end_date, Market market) {
-  if (auto gate = query_gate(core, account, market); !gate) return base::unexpected(gate.error());
+  if (auto gate = check_ready(core, account, market); !gate) return base::unexpected(gate.error());
   auto start = to_slash_date(start_date);
   if (!start) return base::unexpected(std::move(start).error());
   auto end = to_slash_date(end_date);
