@@ -177,6 +177,9 @@ class Handler {
 
   void end() {
     ZLOG_INFO(kTarget, "Shutting down message handling loop, send event to handler");
+    // Nothing reads the transport channel from here on: closing it first lets
+    // an I/O thread that waits for room in it go on and complete the shutdown.
+    ctx_.transport.close();
     ctx_.link->ws->shutdown();
     // Read before `alive` is cleared: a newer connection made after that (a
     // login that found this one disconnected) does not make this end an older

@@ -23,6 +23,12 @@ struct StopRequest {};
 using ControlSender = base::Sender<StopRequest>;
 using ControlReceiver = base::Receiver<StopRequest>;
 inline constexpr std::size_t kControlCapacity = 100;
+// Frames read from the connection and not yet handled: at most this many. When
+// the incoming-message thread falls behind, the I/O thread waits for room and
+// the server's further frames stay in the socket, so memory does not grow with
+// what the server sends. The incoming-message thread never waits for the I/O
+// thread while it handles frames, so the wait always ends.
+inline constexpr std::size_t kTransportCapacity = 1024;
 // How long the thread waits for the next transport message: in effect without
 // limit (an idle connection is healthy; the heartbeat watches it), and apart
 // from the call timeout, which bounds the calls, not the connection.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/session/signing_identity.h"
+#include "core/session/incoming_handler.h"
 #include "core/session/push_converter.h"
 #include "core/session/sdk_core.h"
 #include "core/log/log.h"
@@ -314,6 +315,75 @@ TEST_F(Connector, PushesBecomeSdkEventsOfTheirKindWithTheirText) {
   EXPECT_FALSE(next_event(300ms).has_value());
   auto lock = core->lock_connector();
   EXPECT_TRUE(session::method_call(*lock, protocol::operations::call_get_order_results, json::object()).has_value());
+}
+
+// Frames that come faster than they are handled: at most kTransportCapacity of
+// them are held, the I/O thread waits for room and reads nothing more (a ping
+// sent behind the backlog gets no pong meanwhile), and once the handling
+// catches up every report arrives, in order.
+TEST_F(Connector, FramesBeyondTheTransportBoundWaitInTheSocketAndArriveInOrder) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  auto core = make_core([released, inner = kind_only_converter()](
+                            session::PushKind kind, std::optional<std::string> text, json body) {
+    released.wait();
+    return inner(kind, std::move(text), std::move(body));
+  });
+  ASSERT_TRUE(core);
+  const std::size_t count = 3 * session::kTransportCapacity;
+  json pushes = json::array();
+  for (std::size_t i = 0; i < count; ++i) {
+    pushes.push_back(
+        json{{"_c", "notify"}, {"_t", "push.XBFTXORD"}, {"U", ""}}.dump() +
+        json{{"_oxtp", 0}, {"domn", 1}, {"txen", "E" + std::to_string(i)}, {"txec", "x"}}.dump());
+  }
+  cmd({{"cmd", "reply"}, {"oprn", "GetXBFTXOrd"}, {"once", true}, {"body", ok_body("GetXBFTXOrd")},
+       {"pushes", pushes}});
+  {
+    auto lock = core->lock_connector();
+    ASSERT_TRUE(session::method_call(*lock, protocol::operations::call_get_order_results,
+                                     json::object())
+                    .has_value());
+  }
+  EXPECT_EQ(cmd({{"cmd", "ping"}})["pongs"], 0);
+  release.set_value();
+  for (std::size_t i = 0; i < count; ++i) {
+    auto e = next_event();
+    ASSERT_TRUE(e.has_value()) << "report " << i;
+    ASSERT_EQ(event_text(*e), "[E" + std::to_string(i) + "]x");
+  }
+  EXPECT_EQ(cmd({{"cmd", "ping"}})["pongs"], 1);
+}
+
+// A stop while the handling is behind the bound ends the connection and every
+// thread once the handling goes on.
+TEST_F(Connector, StopWhileFramesWaitForRoomEndsEveryThread) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  auto core = make_core([released, inner = kind_only_converter()](
+                            session::PushKind kind, std::optional<std::string> text, json body) {
+    released.wait();
+    return inner(kind, std::move(text), std::move(body));
+  });
+  ASSERT_TRUE(core);
+  const std::string report = json{{"_c", "notify"}, {"_t", "push.XBFTXORD"}, {"U", ""}}.dump() +
+                             json{{"_oxtp", 0}, {"domn", 1}, {"txen", "E"}}.dump();
+  cmd({{"cmd", "reply"}, {"oprn", "GetXBFTXOrd"}, {"once", true}, {"body", ok_body("GetXBFTXOrd")},
+       {"pushes", json(std::vector<std::string>(3 * session::kTransportCapacity, report))}});
+  {
+    auto lock = core->lock_connector();
+    ASSERT_TRUE(session::method_call(*lock, protocol::operations::call_get_order_results,
+                                     json::object())
+                    .has_value());
+  }
+  std::this_thread::sleep_for(300ms);  // the I/O thread now waits for room
+  auto stopping = std::async(std::launch::async, [&] { core->lock_connector()->stop(); });
+  std::this_thread::sleep_for(100ms);
+  release.set_value();
+  ASSERT_EQ(stopping.wait_for(10s), std::future_status::ready);
+  core->shutdown_for_exit();
+  EXPECT_TRUE(base::wait_for_core_threads(10s));
+  EXPECT_EQ(base::live_core_threads(), 0u);
 }
 
 TEST_F(ConnectorWithCerts, StockOrderAndFillPushesCarryTheirRecords) {
