@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes core/base/unicode_escape_table.inc: the code point ranges that the
 debug text form writes as \\u{...} escapes (not printable, or a combining mark
 with the Grapheme_Extend property). Run with Debian's /usr/bin/python3; the
