@@ -2,7 +2,8 @@
 // Channels between threads: a mutex + condition-variable queue with counted
 // senders and one receiver. A receive wakes the moment an item arrives or the
 // last sender goes away; a send fails once the receiver is gone. Capacity 0
-// means unbounded; a bounded channel blocks its senders while full.
+// means unbounded; a bounded channel blocks its senders while full (and,
+// once full, until half of it is free again).
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -203,8 +204,11 @@ class Receiver {
     if (state_->items.empty() || !state_->receiver_alive) return RecvStatus::Disconnected;
     out.emplace(std::move(state_->items.front()));
     state_->items.pop_front();
+    // A sender blocked on a full channel is woken once half of it is free,
+    // not for every item taken, so a fast sender wakes once per half-channel.
+    const bool room = state_->items.size() <= state_->capacity / 2;
     lock.unlock();
-    state_->writable.notify_one();
+    if (room) state_->writable.notify_one();
     return RecvStatus::Item;
   }
 
