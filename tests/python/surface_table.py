@@ -1,7 +1,7 @@
 """The module's Python surface, as the product defines it: classes, their text
 signatures and docstrings, method tables in order, attribute tables in order with
-their docstrings, and the module's contents. Texts are kept exactly, odd blanks and
-typographic characters included."""
+their docstrings, which attributes can be assigned, and the module's contents. Texts
+are kept exactly, odd blanks and typographic characters included."""
 
 # Registration order: the module attributes, and `__all__` followed by "version".
 REGISTERED = [
@@ -690,6 +690,13 @@ ATTRIBUTES = {
         ("order_type", ""), ("cost_price", ""), ("tradable_qty", ""), ("today_qty", ""),
         ("unrealized_profit", ""), ("unrealized_loss", ""),
     ],
+}
+
+# Assignment: every attribute of these classes has a setter (and refuses deletion);
+# every attribute of every other class in ATTRIBUTES is read-only.
+WRITABLE = {
+    "OrderResult", "FutOptOrderResult", "ModifyPrice", "ModifyQuantity", "FutOptModifyPrice",
+    "FutOptModifyLot",
 }
 
 # The argument lines of CoreSDK.login's docstring (leading blanks aside).

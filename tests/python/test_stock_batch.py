@@ -3,6 +3,7 @@ with numbered keys, signed for the order-changing batches; the limit of 100 and 
 entry checks made before anything is sent; one OrderResult per reply record, in reply
 order; the batch list and detail queries; and the failures of the reply."""
 import base64
+import gc
 import textwrap
 
 import pytest
@@ -214,20 +215,71 @@ def test_batch_lists_and_details(session):
     assert stock.batch_order_detail(acct, second).data == []
 
 
+def listed_batch(session):
+    """One batch as the batch list query hands it out."""
+    session.broker.script(BATCH, batch_reply([[10, today(), 6460, "9801234", "B1"]]),
+                          once=True)
+    (batch,) = session.sdk.stock.batch_order_lists(session.stock).data
+    return batch
+
+
+def checked_calls(stock, placed, batch):
+    """Every batch call of `stock`, each with entries that a later check would refuse."""
+    return [
+        lambda a: stock.batch_place_order(a, [order(quantity=1500)] * 101),
+        lambda a: stock.batch_modify_quantity(
+            a, [stock.make_modify_quantity_obj(placed, 1001)] * 101),
+        lambda a: stock.batch_modify_price(a, [stock.make_modify_price_obj(placed)]),
+        lambda a: stock.batch_cancel_order(a, [placed] * 101),
+        lambda a: stock.batch_order_lists(a),
+        lambda a: stock.batch_order_detail(a, batch),
+    ]
+
+
+def test_account_type_then_login_before_everything(session, fake_broker):
+    placed = session.sdk.stock.place_order(session.stock, order()).data
+    batch = listed_batch(session)
+    never_logged_in = z.CoreSDK(fake_broker.url)
+    try:
+        session.broker.clear_frames()
+        for call in checked_calls(session.sdk.stock, placed, batch):
+            assert call(session.futopt).message == "帳號類別錯誤"
+        assert session.sdk.logout() is True
+        for sdk in (never_logged_in, session.sdk):
+            for call in checked_calls(sdk.stock, placed, batch):
+                result = call(session.stock)
+                assert (result.is_success, result.message, result.data) == (
+                    False, "Not Login Error", None)
+                assert call(session.futopt).message == "帳號類別錯誤"
+        assert session.broker.frames() == []
+    finally:
+        del never_logged_in
+        gc.collect()
+
+
 @pytest.mark.parametrize("body, text", [
+    # A failing status gives its cause, for every batch call.
     (frames.failed_body(BATCH, "batch refused"), "batch refused"),
     ({"TASystem": {"oprn": BATCH}, "TAStatus": frames.status(count=1),
       "XBFTXORDS": {"XBFTXORDS": [{"_oxtp": "0"}]}}, None),
 ])
 def test_failed_or_unreadable_replies_fail_the_call_and_the_sdk_goes_on(session, body, text):
     stock, acct = session.sdk.stock, session.stock
-    for call in (lambda: stock.batch_place_order(acct, [order()]),
-                 lambda: stock.batch_order_lists(acct)):
+    placed = stock.place_order(acct, order()).data
+    batch = listed_batch(session)
+    calls = [lambda: stock.batch_place_order(acct, [order()]),
+             lambda: stock.batch_modify_quantity(
+                 acct, [stock.make_modify_quantity_obj(placed, 2000)]),
+             lambda: stock.batch_modify_price(acct, [stock.make_modify_price_obj(placed, "585")]),
+             lambda: stock.batch_cancel_order(acct, [placed]),
+             lambda: stock.batch_order_lists(acct),
+             lambda: stock.batch_order_detail(acct, batch)]
+    for call in calls:
         session.broker.script(BATCH, Reply(body=body), once=True)
         result = call()
         assert result.is_success is False and result.data is None
         if text is not None:
-            assert text in result.message
+            assert result.message == text
         else:
             assert result.message  # the reader's text
     assert stock.place_order(acct, order()).is_success

@@ -1,7 +1,8 @@
 """The whole Python surface against its table (surface_table.py): the module's
 contents, every class's name, text signature and docstring, every method table in
 order with its signatures and docstrings, every attribute table in order with its
-docstrings, which classes print in a form of their own, and every enumeration's members."""
+docstrings, which attributes can be assigned, which classes print in a form of their
+own, and every enumeration's members."""
 import types
 
 import pytest
@@ -9,7 +10,8 @@ import pytest
 import _zelto_kiv as z
 import _zelto_probe as probe
 from surface_table import (ATTRIBUTES, CLASS_DOCS, CONSTRUCTORS, ENUMS, LOGIN_ARG_LINES,
-                           METHODS, RECORDS_WITHOUT_PRINTED_FORM, REGISTERED, WITHOUT_SLOTS)
+                           METHODS, RECORDS_WITHOUT_PRINTED_FORM, REGISTERED, WITHOUT_SLOTS,
+                           WRITABLE)
 
 RETURN_HEADINGS = {"Return:", "Return", "Return::", "Returns:"}
 Py_TPFLAGS_BASETYPE = 1 << 10
@@ -139,6 +141,28 @@ def test_attribute_table(classes, cls_name):
     attributes = [(k, v.__doc__) for k, v in vars(cls).items()
                   if isinstance(v, types.GetSetDescriptorType)]
     assert attributes == ATTRIBUTES[cls_name]
+
+
+@pytest.mark.parametrize("cls_name", list(ATTRIBUTES))
+def test_attribute_assignment(request, cls_name):
+    """Each attribute takes back the value it reads when its class is writable, and
+    refuses it with AttributeError otherwise; no attribute can be deleted."""
+    if cls_name == "CoreSDK":
+        obj = z.CoreSDK(request.getfixturevalue("fake_broker").url)
+    else:
+        obj = probe.default_objects()[cls_name]
+    writable = cls_name in WRITABLE
+    for name, _ in ATTRIBUTES[cls_name]:
+        value = getattr(obj, name)
+        if writable:
+            setattr(obj, name, value)
+            with pytest.raises(AttributeError, match="^can't delete attribute$"):
+                delattr(obj, name)
+        else:
+            with pytest.raises(AttributeError):
+                setattr(obj, name, value)
+            with pytest.raises(AttributeError):
+                delattr(obj, name)
 
 
 @pytest.mark.parametrize("cls_name", list(ENUMS))

@@ -4,7 +4,6 @@ inner requests decoded and compared with what the protocol's rules give, the val
 windows, the refusals made before anything is sent, and the trail-profit queries with
 their replies in both forms."""
 import datetime
-import gc
 import json
 import textwrap
 import threading
@@ -15,6 +14,7 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
+from frames_helpers import Session, logged_in
 
 PASSWORD = "Trail-pw-1618"
 PLACE = "AtxXBFTXORD"
@@ -25,13 +25,6 @@ B, T, D, SS = z.BSAction, z.TimeInForce, z.Direction, z.StopSign
 CP, CO, CM = z.ConditionPriceType, z.ConditionOrderType, z.ConditionMarketType
 FCP, FCO, FCM = z.FutOptConditionPriceType, z.FutOptConditionOrderType, z.FutOptConditionMarketType
 TS = z.TimeSliceOrderType
-
-
-class Session:
-    def __init__(self, sdk, broker, fx, accounts):
-        self.sdk, self.broker, self.fx = sdk, broker, fx
-        self.stock = next(a for a in accounts if a.account_type == "stock")
-        self.futopt = next(a for a in accounts if a.account_type == "futopt")
 
 
 def placed(guid="G-1", code="0", advisory="accepted"):
@@ -49,18 +42,17 @@ def listing(*details, code="0", advisory="ok"):
                                                       "reply": verdict(code, advisory)}))
 
 
+def answer_by_default(broker):
+    broker.script(PLACE, placed())
+    broker.script(QUERY, listing())
+
+
 @pytest.fixture
 def session(fake_broker, cert_fixtures):
     fx = cert_fixtures["legacy"]
-    sdk = z.CoreSDK(fake_broker.url)
-    result = sdk.login(fx.personal_id, PASSWORD, str(fx.path), fx.password)
-    assert result.is_success, result.message
-    fake_broker.script(PLACE, placed())
-    fake_broker.script(QUERY, listing())
-    fake_broker.clear_frames()
-    yield Session(sdk, fake_broker, fx, result.data)
-    del sdk
-    gc.collect()
+    yield from logged_in(fake_broker, fx, PASSWORD,
+                         lambda sdk, accounts: Session(sdk, fake_broker, fx, accounts),
+                         before_clear=answer_by_default)
 
 
 # ---- inputs -----------------------------------------------------------------------------
