@@ -60,6 +60,16 @@ session::PushConverter kind_only_converter() {
   };
 }
 
+// As kind_only_converter, once `released` is ready: the incoming-message
+// thread is held up at its first report until then.
+session::PushConverter held_converter(std::shared_future<void> released) {
+  return [released, inner = kind_only_converter()](session::PushKind kind,
+                                                   std::optional<std::string> text, json body) {
+    released.wait();
+    return inner(kind, std::move(text), std::move(body));
+  };
+}
+
 std::optional<std::string> event_text(const SdkEvent& e) {
   return std::visit(
       [](const auto& v) -> std::optional<std::string> {
@@ -323,12 +333,7 @@ TEST_F(Connector, PushesBecomeSdkEventsOfTheirKindWithTheirText) {
 // catches up every report arrives, in order.
 TEST_F(Connector, FramesBeyondTheTransportBoundWaitInTheSocketAndArriveInOrder) {
   std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  auto core = make_core([released, inner = kind_only_converter()](
-                            session::PushKind kind, std::optional<std::string> text, json body) {
-    released.wait();
-    return inner(kind, std::move(text), std::move(body));
-  });
+  auto core = make_core(held_converter(release.get_future().share()));
   ASSERT_TRUE(core);
   const std::size_t count = 3 * session::kTransportCapacity;
   json pushes = json::array();
@@ -359,12 +364,7 @@ TEST_F(Connector, FramesBeyondTheTransportBoundWaitInTheSocketAndArriveInOrder) 
 // thread once the handling goes on.
 TEST_F(Connector, StopWhileFramesWaitForRoomEndsEveryThread) {
   std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  auto core = make_core([released, inner = kind_only_converter()](
-                            session::PushKind kind, std::optional<std::string> text, json body) {
-    released.wait();
-    return inner(kind, std::move(text), std::move(body));
-  });
+  auto core = make_core(held_converter(release.get_future().share()));
   ASSERT_TRUE(core);
   const std::string report = json{{"_c", "notify"}, {"_t", "push.XBFTXORD"}, {"U", ""}}.dump() +
                              json{{"_oxtp", 0}, {"domn", 1}, {"txen", "E"}}.dump();
