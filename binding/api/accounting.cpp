@@ -1,6 +1,7 @@
 #include "binding/api/accounting.h"
 
 #include "binding/api/accounting_records.h"
+#include "binding/api/doc_text.h"
 #include "binding/api/handle_class.h"
 #include "binding/api/records.h"
 #include "binding/api/sdk_method.h"
@@ -11,13 +12,7 @@ namespace {
 
 // The queries that take only the account share their argument text.
 #define ZELTO_ACCOUNT_QUERY_DOC(first_line, returns) \
-  first_line                                          \
-      "\n"                                            \
-      "Args:\n"                                       \
-      "    account (Account): the stock account\n"    \
-      "\n"                                            \
-      "Return:\n"                                     \
-      "    " returns "\n"
+  ZELTO_ACCOUNT_ONLY_DOC(first_line, "stock", returns)
 
 const char* const kUnrealizedDoc = ZELTO_ACCOUNT_QUERY_DOC(
     "Check your unrealized gain and loss detail\n",

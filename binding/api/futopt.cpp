@@ -10,6 +10,8 @@
 #include "binding/api/trail_methods.h"
 #include "binding/api/futopt_accounting_records.h"
 #include "binding/api/futopt_order.h"
+#include "binding/api/doc_text.h"
+#include "binding/api/handle_class.h"
 #include "binding/api/futopt_records.h"
 #include "binding/api/records.h"
 #include "binding/api/sdk_method.h"
@@ -250,13 +252,8 @@ const char* const kBatchCancelOrderDoc =
     "    A list contains one or more modified order information\n";
 
 const char* const kBatchOrderListsDoc =
-    "Get batch order record list\n"
-    "\n"
-    "Args:\n"
-    "    account (Account): the futures/options account\n"
-    "\n"
-    "Return:\n"
-    "    A list contains one or more BatchResult objects\n";
+    ZELTO_ACCOUNT_ONLY_DOC("Get batch order record list\n", "futures/options",
+                           "A list contains one or more BatchResult objects");
 
 const char* const kBatchOrderDetailDoc =
     "Check execution status of batch list\n"
@@ -270,11 +267,7 @@ const char* const kBatchOrderDetailDoc =
 
 py::ClassDescription describe() {
   using namespace trade::futopt;
-  py::ClassDescription d;
-  d.name = "Futopt";
-  d.doc = "";
-  d.basicsize = sizeof(py::Instance<Futopt>);
-  d.release = &release_outside_gil<Futopt>;
+  py::ClassDescription d = handle_class<Futopt>("Futopt");
   d.methods = {
       sdk_method<Futopt, &place_order, 2>("place_order", {"account", "py_order", "unblock"},
                                           kPlaceOrderDoc),
@@ -315,9 +308,8 @@ py::ClassDescription describe() {
       sdk_method<Futopt, &batch_order_detail, 2>("batch_order_detail", {"account", "batch"},
                                                  kBatchOrderDetailDoc),
   };
-  for (auto& m : futopt_condition_methods()) d.methods.push_back(m);
-  for (auto& m : futopt_condition_query_methods()) d.methods.push_back(m);
-  for (auto& m : futopt_trail_methods()) d.methods.push_back(m);
+  append_methods(d.methods, {futopt_condition_methods(), futopt_condition_query_methods(),
+                             futopt_trail_methods()});
   return d;
 }
 
@@ -334,14 +326,8 @@ constexpr std::string_view kMethodOrder[] = {
     "get_condition_order_by_id",
 };
 
-py::ClassDescription describe_in_order() {
-  py::ClassDescription d = describe();
-  put_in_order(d.methods, kMethodOrder);
-  return d;
-}
-
 }  // namespace
 
-py::ClassCell futopt_class(&describe_in_order);
+py::ClassCell futopt_class(&describe_in_order<&describe, kMethodOrder>);
 
 }  // namespace zelto::binding

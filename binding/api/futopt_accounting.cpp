@@ -1,6 +1,8 @@
 #include "binding/api/futopt_accounting.h"
 
 #include "binding/api/futopt_accounting_records.h"
+#include "binding/api/doc_text.h"
+#include "binding/api/handle_class.h"
 #include "binding/api/records.h"
 #include "binding/api/sdk_method.h"
 #include "core/trade/futopt_accounting/futopt_inventory.h"
@@ -9,13 +11,8 @@ namespace zelto::binding {
 namespace {
 
 const char* const kQueryMarginEquityDoc =
-    "Check account margin equity's amount\n"
-    "\n"
-    "Args:\n"
-    "    account (Account): the futures/options account\n"
-    "\n"
-    "Return:\n"
-    "    A list contains one or more Equity objects\n";
+    ZELTO_ACCOUNT_ONLY_DOC("Check account margin equity's amount\n", "futures/options",
+                           "A list contains one or more Equity objects");
 
 const char* const kClosePositionRecordDoc =
     "Check account closing position record\n"
@@ -29,31 +26,19 @@ const char* const kClosePositionRecordDoc =
     "    A list contains one or more CloseRecord objects\n";
 
 const char* const kQueryHybridPositionDoc =
-    "Check account position contain spread and single\n"
-    "\n"
-    "Args:\n"
-    "    account (Account): the futures/options account\n"
-    "\n"
-    "Return:\n"
-    "    A list contains one or more Position objects\n"
-    "    (HybridPosition objects; a spread holds its legs in `spreads`)\n";
+    ZELTO_ACCOUNT_ONLY_DOC("Check account position contain spread and single\n",
+                           "futures/options",
+                           "A list contains one or more Position objects\n"
+                           "    (HybridPosition objects; a spread holds its legs in `spreads`)");
 
 const char* const kQuerySinglePositionDoc =
-    "Check account position in single\n"
-    "\n"
-    "Args:\n"
-    "    account (Account): the futures/options account\n"
-    "\n"
-    "Return:\n"
-    "    A list contains one or more Position objects\n";
+    ZELTO_ACCOUNT_ONLY_DOC("Check account position in single\n", "futures/options",
+                           "A list contains one or more Position objects");
 
 py::ClassDescription describe() {
   using namespace trade::futopt_accounting;
-  py::ClassDescription d;
-  d.name = "FutoptAccounting";
-  d.doc = "Futopt account data query\n";
-  d.basicsize = sizeof(py::Instance<FutoptAccounting>);
-  d.release = &release_outside_gil<FutoptAccounting>;
+  py::ClassDescription d =
+      handle_class<FutoptAccounting>("FutoptAccounting", "Futopt account data query\n");
   d.methods = {
       sdk_method<FutoptAccounting, &get_equity, 1>("query_margin_equity", {"account"},
                                                    kQueryMarginEquityDoc),

@@ -9,6 +9,8 @@
 #include "binding/api/conditional_methods.h"
 #include "binding/api/condition_query_methods.h"
 #include "binding/api/trail_methods.h"
+#include "binding/api/doc_text.h"
+#include "binding/api/handle_class.h"
 #include "binding/api/order.h"
 #include "binding/api/records.h"
 #include "binding/api/sdk_method.h"
@@ -72,14 +74,8 @@ const char* const kPlaceOrderDoc =
     "    result = sdk.stock.place_order(account, order)\n";
 
 // The two lists of today's orders take the same argument and give the same list.
-#define ZELTO_TODAYS_ORDERS_DOC(first_line)     \
-  first_line                                    \
-      "\n"                                      \
-      "Args:\n"                                 \
-      "    account (Account): the stock account\n" \
-      "\n"                                      \
-      "Return:\n"                               \
-      "    A list contains one or more result objects\n"
+#define ZELTO_TODAYS_ORDERS_DOC(first_line) \
+  ZELTO_ACCOUNT_ONLY_DOC(first_line, "stock", "A list contains one or more result objects")
 
 const char* const kGetOrderResultsDoc =
     ZELTO_TODAYS_ORDERS_DOC("Get today\xE2\x80\x99s all orders; active, canceled, or filled.\n");
@@ -204,14 +200,8 @@ const char* const kBatchCancelOrderDoc =
     "Return:\n"
     "    A list contains one or more modified order information\n";
 
-const char* const kBatchOrderListsDoc =
-    "Get batch order record list\n"
-    "\n"
-    "Args:\n"
-    "    account (Account): the stock account\n"
-    "\n"
-    "Return:\n"
-    "    A list contains one or more BatchResult objects\n";
+const char* const kBatchOrderListsDoc = ZELTO_ACCOUNT_ONLY_DOC(
+    "Get batch order record list\n", "stock", "A list contains one or more BatchResult objects");
 
 const char* const kBatchOrderDetailDoc =
     "Check execution status of  batch list\n"
@@ -242,14 +232,11 @@ const char* const kDaytradeAndStockInfoDoc = ZELTO_SYMBOL_QUERY_DOC(
 
 py::ClassDescription describe() {
   using namespace trade::stock;
-  py::ClassDescription d;
-  d.name = "Stock";
-  d.doc =
+  py::ClassDescription d = handle_class<Stock>(
+      "Stock",
       "Stock trading function\n\nFunction include : place_order() ,  modify_price(), "
       "cancel_order() \xE2\x80\xA6"
-      "etc";
-  d.basicsize = sizeof(py::Instance<Stock>);
-  d.release = &release_outside_gil<Stock>;
+      "etc");
   d.methods = {
       sdk_method<Stock, &binding::place_order, 2>("place_order", {"account", "py_order", "unblock"},
                                                   kPlaceOrderDoc),
@@ -288,9 +275,8 @@ py::ClassDescription describe() {
                                                      {"account", "symbol"},
                                                      kDaytradeAndStockInfoDoc),
   };
-  for (auto& m : stock_condition_methods()) d.methods.push_back(m);
-  for (auto& m : stock_condition_query_methods()) d.methods.push_back(m);
-  for (auto& m : stock_trail_methods()) d.methods.push_back(m);
+  append_methods(d.methods, {stock_condition_methods(), stock_condition_query_methods(),
+                             stock_trail_methods()});
   return d;
 }
 
@@ -308,14 +294,8 @@ constexpr std::string_view kMethodOrder[] = {
     "multi_condition_day_trade", "single_condition_stop", "multi_condition_stop",
 };
 
-py::ClassDescription describe_in_order() {
-  py::ClassDescription d = describe();
-  put_in_order(d.methods, kMethodOrder);
-  return d;
-}
-
 }  // namespace
 
-py::ClassCell stock_class(&describe_in_order);
+py::ClassCell stock_class(&describe_in_order<&describe, kMethodOrder>);
 
 }  // namespace zelto::binding

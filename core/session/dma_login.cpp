@@ -9,7 +9,6 @@
 #include "core/log/log.h"
 #include "core/session/login.h"
 #include "core/session/remote_call.h"
-#include "core/session/symbol_tables.h"
 #include "core/wire/login_payloads.h"
 
 namespace zelto::session {
@@ -70,14 +69,9 @@ base::Result<std::vector<Account>> dma_login(session::SdkCore& core,
   // reply without it.
   std::shared_ptr<Link> link;
   auto reply = [&]() -> base::Result<json::Value> {
-    {
-      auto lock = core.lock_connector();
-      if (!lock->connected()) {
-        auto connected = lock->connect();
-        if (!connected) return base::unexpected(std::move(connected).error());
-      }
-      link = lock->link();
-    }
+    auto connected = connect_for_login(core, nullptr);
+    if (!connected) return base::unexpected(std::move(connected).error());
+    link = std::move(*connected);
     auto answered = session::call(
         core, protocol::operations::call_dma_login,
         wire::serialize(wire::DMAAuthenticate::make(personal_id, password, core.version())));
@@ -97,13 +91,8 @@ base::Result<std::vector<Account>> dma_login(session::SdkCore& core,
 
   // The session begins only with an account registered for this address.
   core.set_personal_info(response->personal_info);
-  core.session_alive().store(true);
-  core.set_clerk(wire::kDmaClerk);
-  send_event(core, EventKind{EventKind::Kind::LoggedIn}, "send ws connected info error");
-  (void)load_option_mapping(core);
-  (void)load_future_mapping(core);
-  if (auto alive = confirm_login_connection(core, link); !alive) {
-    return base::unexpected(std::move(alive).error());
+  if (auto begun = begin_login_session(core, wire::kDmaClerk, link, kDmaAuthTarget); !begun) {
+    return base::unexpected(std::move(begun).error());
   }
   return std::move(*accounts);
 }

@@ -19,8 +19,9 @@ using wire::AccountResponse;
 
 namespace {
 
-void send_event(session::SdkCore& core, EventKind event, const char* failure_text) {
-  if (!core.send_event(std::move(event))) ZLOG_ERROR(kAuthTarget, "{}", failure_text);
+void send_event(session::SdkCore& core, EventKind event, const char* failure_text,
+                std::string_view target = kAuthTarget) {
+  if (!core.send_event(std::move(event))) ZLOG_ERROR(target, "{}", failure_text);
 }
 
 base::Error login_error2(const base::Error& e) {
@@ -64,15 +65,9 @@ base::Result<std::vector<Account>> login(session::SdkCore& core, const std::stri
   // connector's lock; the call waits for its reply without it.
   std::shared_ptr<Link> link;
   auto first = [&]() -> base::Result<json::Value> {
-    {
-      auto lock = core.lock_connector();
-      lock->set_signing_identity(*identity);
-      if (!lock->connected()) {
-        auto connected = lock->connect();
-        if (!connected) return base::unexpected(std::move(connected).error());
-      }
-      link = lock->link();
-    }
+    auto connected = connect_for_login(core, *identity);
+    if (!connected) return base::unexpected(std::move(connected).error());
+    link = std::move(*connected);
     auto reply = session::call(
         core, protocol::operations::call_login_authn,
         wire::serialize(wire::AuthenticatePhase1::make(personal_id, password, core.version())));
@@ -114,16 +109,33 @@ base::Result<std::vector<Account>> login(session::SdkCore& core, const std::stri
   if (!accounts) return base::unexpected(std::move(accounts).error());
 
   // The session begins only with a usable account.
+  if (auto begun = begin_login_session(core, wire::kLoginClerk, link, kAuthTarget); !begun) {
+    return base::unexpected(std::move(begun).error());
+  }
+  return std::move(*accounts);
+}
+
+base::Result<std::shared_ptr<Link>> connect_for_login(session::SdkCore& core,
+                                                      const IdentityRef& identity) {
+  auto lock = core.lock_connector();
+  if (identity) lock->set_signing_identity(identity);
+  if (!lock->connected()) {
+    auto connected = lock->connect();
+    if (!connected) return base::unexpected(std::move(connected).error());
+  }
+  return lock->link();
+}
+
+base::Result<void> begin_login_session(session::SdkCore& core, const char* clerk,
+                                       const std::shared_ptr<Link>& link,
+                                       std::string_view target) {
   core.session_alive().store(true);
-  core.set_clerk(wire::kLoginClerk);
-  send_event(core, EventKind{EventKind::Kind::LoggedIn}, "send ws connected info error");
+  core.set_clerk(clerk);
+  send_event(core, EventKind{EventKind::Kind::LoggedIn}, "send ws connected info error", target);
   // The product lists: their failures never fail the login.
   (void)load_option_mapping(core);
   (void)load_future_mapping(core);
-  if (auto alive = confirm_login_connection(core, link); !alive) {
-    return base::unexpected(std::move(alive).error());
-  }
-  return std::move(*accounts);
+  return confirm_login_connection(core, link);
 }
 
 base::Result<void> confirm_login_connection(session::SdkCore& core,

@@ -43,6 +43,20 @@ bool logout(session::SdkCore& core);
 void report_password_notice(session::SdkCore& core, const wire::PersonalInfo& info,
                             std::string_view target);
 
+// Connects when the connection is down and gives the link a login's
+// requests go over, all under the connector's lock; `identity`, when not null,
+// is installed in the connector first.
+base::Result<std::shared_ptr<Link>> connect_for_login(session::SdkCore& core,
+                                                      const IdentityRef& identity);
+
+// The end of a login whose accounts are read: the session flag, the request
+// clerk and the logged-in event (a failed send logged under `target`), the
+// futures/options product tables (their failures never fail the login), then
+// confirm_login_connection on `link`.
+base::Result<void> begin_login_session(session::SdkCore& core, const char* clerk,
+                                       const std::shared_ptr<Link>& link,
+                                       std::string_view target);
+
 // The last step of a login on `link`, the connection its requests went over:
 // a login whose connection has ended (or been replaced) by now has no session
 // to offer, so it fails with LoginError2 and the ConnectionClosed text, and

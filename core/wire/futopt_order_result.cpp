@@ -27,22 +27,6 @@ const json::RecordReader<FutOptOrderDetailHidden>& FutOptOrderDetailHidden::read
   return r;
 }
 
-const json::RecordReader<FutOptDetailWrapper>& FutOptDetailWrapper::reader() {
-  static const json::RecordReader<FutOptDetailWrapper> r(
-      "Wrapper", {field("XBFTXSTTS", &FutOptDetailWrapper::XBFTXSTTS)});
-  return r;
-}
-
-namespace {
-// The history under the order's XBFTXSTTS: a Wrapper whose list it takes.
-json::ReadResult<std::optional<std::vector<FutOptOrderDetailHidden>>> read_history(
-    json::Value& v) {
-  auto w = FutOptDetailWrapper::reader().read(std::move(v));
-  if (!w) return json::fail(std::move(w).error());
-  return std::move(w->XBFTXSTTS);
-}
-}  // namespace
-
 const json::RecordReader<FutOptOrderResultHidden>& FutOptOrderResultHidden::reader() {
   using H = FutOptOrderResultHidden;
   // Fields marked short_none may be missing at the end of the array form.
@@ -79,7 +63,8 @@ const json::RecordReader<FutOptOrderResultHidden>& FutOptOrderResultHidden::read
       field("ttec", &H::ttec),
       field("txec", &H::txec),
       field("ttck", &H::ttck),
-      field("XBFTXSTTS", &H::XBFTXSTTS, read_history).defaulted().lenient(),
+      field("XBFTXSTTS", &H::XBFTXSTTS, read_history_or_none<FutOptOrderDetailHidden>)
+          .defaulted(),
   });
   return r;
 }

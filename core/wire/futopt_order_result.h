@@ -18,6 +18,7 @@
 #include "core/base/printed.h"
 #include "core/json/json.h"
 #include "core/json/record.h"
+#include "core/wire/order_history.h"
 #include "core/wire/trading_enums.h"
 
 namespace zelto::wire {
@@ -45,14 +46,8 @@ struct FutOptOrderDetailHidden {
   bool operator==(const FutOptOrderDetailHidden&) const = default;
 };
 
-// The one-key record around the change history ("Wrapper" in read errors):
-// {"XBFTXSTTS": [entry, ...]} or [[entry, ...]].
-struct FutOptDetailWrapper {
-  std::optional<std::vector<FutOptOrderDetailHidden>> XBFTXSTTS;
-
-  static const json::RecordReader<FutOptDetailWrapper>& reader();
-  bool operator==(const FutOptDetailWrapper&) const = default;
-};
+// The one-key record around the change history.
+using FutOptDetailWrapper = HistoryWrapper<FutOptOrderDetailHidden>;
 
 // The wire record of one futures/options order. Required: domn, date, txse,
 // comp, sett. The change history is read leniently: one that does not read is

@@ -26,18 +26,6 @@ const json::RecordReader<OrderDetailHidden>& OrderDetailHidden::reader() {
   return r;
 }
 
-const json::RecordReader<Wrapper>& Wrapper::reader() {
-  static const json::RecordReader<Wrapper> r("Wrapper", {field("XBFTXSTTS", &Wrapper::XBFTXSTTS)});
-  return r;
-}
-
-json::ReadResult<std::optional<std::vector<OrderDetailHidden>>> read_xbftxstts_wrapper_or_none(
-    json::Value& v) {
-  auto w = Wrapper::reader().read(std::move(v));
-  if (!w) return std::optional<std::vector<OrderDetailHidden>>{};
-  return std::move(w->XBFTXSTTS);
-}
-
 const json::RecordReader<OrderResultHidden>& OrderResultHidden::reader() {
   using H = OrderResultHidden;
   static const json::RecordReader<H> r("OrderResultHidden", {
@@ -63,7 +51,7 @@ const json::RecordReader<OrderResultHidden>& OrderResultHidden::reader() {
       field("txtm", &H::txtm),
       field("ttec", &H::ttec),
       field("txec", &H::txec),
-      field("XBFTXSTTS", &H::XBFTXSTTS, read_xbftxstts_wrapper_or_none).defaulted(),
+      field("XBFTXSTTS", &H::XBFTXSTTS, read_history_or_none<OrderDetailHidden>).defaulted(),
   });
   return r;
 }

@@ -15,6 +15,7 @@
 #include "core/base/errors.h"
 #include "core/json/json.h"
 #include "core/json/record.h"
+#include "core/wire/order_history.h"
 #include "core/base/expected.h"
 #include "core/wire/trading_enums.h"
 #include "core/base/fields.h"
@@ -41,19 +42,8 @@ struct OrderDetailHidden {
   bool operator==(const OrderDetailHidden&) const = default;
 };
 
-// The one-key record around the change history: {"XBFTXSTTS": [entry, ...]}
-// or [[entry, ...]]. Absent or null gives no list; an empty array an empty one.
-struct Wrapper {
-  std::optional<std::vector<OrderDetailHidden>> XBFTXSTTS;
-
-  static const json::RecordReader<Wrapper>& reader();
-  bool operator==(const Wrapper&) const = default;
-};
-
-// The order record's XBFTXSTTS value read as a Wrapper; any failure is
-// dropped and gives no list. Never fails.
-json::ReadResult<std::optional<std::vector<OrderDetailHidden>>> read_xbftxstts_wrapper_or_none(
-    json::Value& v);
+// The one-key record around the change history.
+using Wrapper = HistoryWrapper<OrderDetailHidden>;
 
 // The wire record of one stock order. Required: domn, date, txse, comp, sett.
 struct OrderResultHidden {

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <utility>
 
-#include "core/base/duration_text.h"
 #include "core/base/printed.h"
 #include "core/log/log.h"
 #include "core/trade/common/account_gate.h"
@@ -20,12 +19,6 @@ namespace {
 // The symbol whose day-trade information gives the trading date.
 constexpr const char* kTradingDateSymbol = "1101";
 
-template <class T>
-base::Result<T> lift(wire::ReplyResult<T>&& r) {
-  if (!r) return base::unexpected(base::Error(std::move(r).error()));
-  return std::move(*r);
-}
-
 // The checks, the request and the elapsed-time line ("" for none) shared by
 // the queries; the checked reply or the first failure.
 template <class Record>
@@ -38,8 +31,7 @@ base::Result<nlohmann::json> account_query(session::SdkCore& core, const Account
   const auto start = std::chrono::steady_clock::now();
   auto reply = request(core, operation, account, stock_common(core), std::move(record));
   if (!elapsed_prefix.empty()) {
-    ZLOG_INFO(log::targets::kClient, "{}{}", elapsed_prefix,
-              base::duration_text(std::chrono::steady_clock::now() - start));
+    log_elapsed(elapsed_prefix, start);
   }
   return reply;
 }

@@ -20,6 +20,20 @@
 
 namespace zelto::trade {
 
+// Writes the time since `start` as "<prefix><elapsed>" under "client".
+inline void log_elapsed(std::string_view prefix, std::chrono::steady_clock::time_point start) {
+  ZLOG_INFO(log::targets::kClient, "{}{}", prefix,
+            base::duration_text(std::chrono::steady_clock::now() - start));
+}
+
+// A reply reader's result as the call's result: its SDK error becomes the
+// call's error.
+template <class T>
+base::Result<T> lift(base::Expected<T, base::SdkError> r) {
+  if (!r) return base::unexpected(base::Error(std::move(r).error()));
+  return std::move(*r);
+}
+
 // Writes the request payload and hands it to `Dispatch` (session::call or
 // session::send_call).
 template <auto Dispatch, class Record>
@@ -60,8 +74,7 @@ auto finish_call(base::Result<session::PendingReply> pending, std::string_view l
   if (!pending) return base::unexpected(std::move(pending).error());
   auto reply = session::await_reply(*pending);
   if (!reply) return base::unexpected(std::move(reply).error());
-  ZLOG_INFO(log::targets::kClient, "{}{}", log_prefix,
-            base::duration_text(std::chrono::steady_clock::now() - start));
+  log_elapsed(log_prefix, start);
   return read(std::move(*reply));
 }
 

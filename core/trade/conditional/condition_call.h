@@ -8,13 +8,13 @@
 #include <string_view>
 #include <utility>
 
-#include "core/base/duration_text.h"
 #include "core/base/errors.h"
 #include "core/json/json.h"
 #include "core/log/log.h"
 #include "core/protocol/catalogue.h"
 #include "core/session/remote_call.h"
 #include "core/session/sdk_core.h"
+#include "core/trade/common/call_runner.h"
 #include "core/wire/payload.h"
 
 namespace zelto::trade::conditional {
@@ -29,8 +29,7 @@ base::Result<json::Value> condition_call(session::SdkCore& core,
   if (!payload) return base::unexpected(std::move(payload).error());
   const auto start = std::chrono::steady_clock::now();
   auto reply = session::call(core, operation, std::move(*payload));
-  ZLOG_INFO(log::targets::kClient, "{}{}", log_prefix,
-            base::duration_text(std::chrono::steady_clock::now() - start));
+  log_elapsed(log_prefix, start);
   return reply;
 }
 

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <utility>
 
-#include "core/base/duration_text.h"
 #include "core/base/printed.h"
 #include "core/log/log.h"
 #include "core/trade/common/call_runner.h"
@@ -22,17 +21,6 @@ namespace {
 
 template <class T>
 using ListResult = base::Result<std::vector<T>>;
-
-template <class T>
-ListResult<T> lift(base::Expected<std::vector<T>, base::SdkError> r) {
-  if (!r) return base::unexpected(base::Error(std::move(r).error()));
-  return std::move(*r);
-}
-
-void log_elapsed(std::string_view prefix, std::chrono::steady_clock::time_point start) {
-  ZLOG_INFO(log::targets::kClient, "{}{}", prefix,
-            base::duration_text(std::chrono::steady_clock::now() - start));
-}
 
 ListResult<FutOptOrderResult> todays_orders(session::SdkCore& core, const Account& account,
                                             std::optional<FutOptMarketType> market_type,

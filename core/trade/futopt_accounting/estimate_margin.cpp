@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "core/base/duration_text.h"
 #include "core/log/log.h"
 #include "core/trade/common/call_runner.h"
 #include "core/trade/futopt/account_check.h"
@@ -35,8 +34,7 @@ base::Result<wire::EstimateMargin> query_estimate_margin(session::SdkCore& core,
   const auto start = std::chrono::steady_clock::now();
   auto reply = request(core, protocol::operations::call_query_estimate_margin, account,
                        core.futopt_common(), wire::EstimateMarginRequest::from_order(*converted));
-  ZLOG_INFO(log::targets::kClient, "[[query estimate margin]]: {}",
-            base::duration_text(std::chrono::steady_clock::now() - start));
+  log_elapsed("[[query estimate margin]]: ", start);
   if (!reply) return base::unexpected(std::move(reply).error());
   auto margin = wire::read_estimate_margin(*reply);
   if (!margin) return base::unexpected(base::Error(std::move(margin).error()));

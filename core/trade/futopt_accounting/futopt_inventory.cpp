@@ -3,7 +3,6 @@
 #include <chrono>
 #include <utility>
 
-#include "core/base/duration_text.h"
 #include "core/log/log.h"
 #include "core/trade/common/call_runner.h"
 #include "core/trade/futopt/account_check.h"
@@ -15,12 +14,6 @@ using base::SdkError;
 using wire::Account;
 
 namespace {
-
-template <class T>
-base::Result<T> lift(wire::ReplyResult<T> r) {
-  if (!r) return base::unexpected(base::Error(std::move(r).error()));
-  return std::move(*r);
-}
 
 // The steps every query shares; `read` turns the checked reply into the list.
 template <class Record, class Read>
@@ -34,8 +27,7 @@ auto run_query(session::SdkCore& core, const Account& account,
   ZLOG_DEBUG(kFutoptInventoryTarget, "{}", debug_line);
   const auto start = std::chrono::steady_clock::now();
   auto reply = request(core, operation, account, core.futopt_common(), std::move(record));
-  ZLOG_INFO(log::targets::kClient, "{}{}", client_prefix,
-            base::duration_text(std::chrono::steady_clock::now() - start));
+  log_elapsed(client_prefix, start);
   if (!reply) return base::unexpected(std::move(reply).error());
   return lift(read(*reply));
 }

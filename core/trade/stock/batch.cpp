@@ -3,7 +3,6 @@
 #include <chrono>
 #include <utility>
 
-#include "core/base/duration_text.h"
 #include "core/base/printed.h"
 #include "core/log/log.h"
 #include "core/trade/common/account_gate.h"
@@ -130,8 +129,7 @@ base::Result<std::vector<wire::BatchResult>> batch_order_lists(session::SdkCore&
   const auto start = std::chrono::steady_clock::now();
   auto reply = request(core, protocol::operations::call_batch_order_lists, account,
                        stock_common(core), wire::BatchOrderListRequest::today());
-  ZLOG_INFO(log::targets::kClient, "[batch_order_list]: {}",
-            base::duration_text(std::chrono::steady_clock::now() - start));
+  log_elapsed("[batch_order_list]: ", start);
   if (!reply) return base::unexpected(std::move(reply).error());
   auto batches = wire::read_batch_results(*reply);
   if (!batches) return base::unexpected(base::Error(std::move(batches).error()));
@@ -148,8 +146,7 @@ OrderResults batch_order_detail(session::SdkCore& core, const Account& account,
   auto reply = request(core, protocol::operations::call_batch_order_detail, account,
                        stock_common(core),
                        wire::BatchOrderDetailRequest::make(batch.date, batch.batch_seq_no));
-  ZLOG_INFO(log::targets::kClient, "[batch_order_result]: {}",
-            base::duration_text(std::chrono::steady_clock::now() - start));
+  log_elapsed("[batch_order_result]: ", start);
   if (!reply) return base::unexpected(std::move(reply).error());
   if (!wire::find_pointer(*reply, "/XBFTXORDS/XBFTXORDS")) return std::vector<OrderResult>{};
   return read_orders(std::move(*reply));

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <utility>
 
-#include "core/base/duration_text.h"
 #include "core/base/printed.h"
 #include "core/log/log.h"
 #include "core/trade/common/account_gate.h"
@@ -23,12 +22,6 @@ namespace {
 template <class T>
 using ListResult = base::Result<std::vector<T>>;
 
-template <class T>
-ListResult<T> lift(base::Expected<std::vector<T>, base::SdkError> r) {
-  if (!r) return base::unexpected(base::Error(std::move(r).error()));
-  return std::move(*r);
-}
-
 ListResult<OrderResult> todays_orders(session::SdkCore& core, const Account& account, bool detail) {
   ZLOG_INFO(log::targets::kClient, "[get_order_results] account={}", base::printed(account));
   if (auto ready = check_stock_session(core, account); !ready) {
@@ -37,8 +30,7 @@ ListResult<OrderResult> todays_orders(session::SdkCore& core, const Account& acc
   const auto start = std::chrono::steady_clock::now();
   auto reply = request(core, protocol::operations::call_get_order_results, account,
                        stock_common(core), wire::OrderResultRequest::today(detail));
-  ZLOG_INFO(log::targets::kClient, "[order_result]: {}",
-            base::duration_text(std::chrono::steady_clock::now() - start));
+  log_elapsed("[order_result]: ", start);
   if (!reply) return base::unexpected(std::move(reply).error());
   return lift(wire::read_order_results(*reply));
 }

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <utility>
 
-#include "core/base/duration_text.h"
 #include "core/log/log.h"
 #include "core/trade/common/account_gate.h"
 #include "core/trade/common/call_runner.h"
@@ -27,8 +26,7 @@ auto stock_info_query(session::SdkCore& core, const wire::Account& account,
   const auto start = std::chrono::steady_clock::now();
   auto reply = request(core, protocol::operations::call_stock_info_query, account,
                        stock_common(core), wire::MarginLoanQuota::make(symbol));
-  ZLOG_INFO(log::targets::kClient, "{}{}", elapsed_prefix,
-            base::duration_text(std::chrono::steady_clock::now() - start));
+  log_elapsed(elapsed_prefix, start);
   if (!reply) return base::unexpected(std::move(reply).error());
   auto record = read(*reply);
   if (!record) return base::unexpected(base::Error(std::move(record).error()));
