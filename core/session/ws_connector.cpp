@@ -22,7 +22,8 @@ WsConnector::~WsConnector() {
 
 base::Result<void> WsConnector::connect() {
   if (closed_for_exit_.load()) return unexpected(base::Error(base::TransportError::ConnectionClosed));
-  auto [transport_sender, transport_receiver] = base::make_channel<net::TransportMessage>(kTransportCapacity);
+  auto [transport_sender, transport_receiver] =
+      base::make_channel<net::TransportMessage>(kTransportCapacity);
   auto [control_sender, control_receiver] = base::make_channel<StopRequest>(kControlCapacity);
 
   auto ws = net::WebSocketConnection::connect(settings_.url, settings_.sdk_id,

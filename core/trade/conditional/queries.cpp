@@ -1,14 +1,10 @@
 #include "core/trade/conditional/queries.h"
 
-#include <chrono>
 #include <string_view>
 #include <utility>
 
-#include "core/base/duration_text.h"
 #include "core/json/json.h"
-#include "core/log/log.h"
 #include "core/protocol/catalogue.h"
-#include "core/session/remote_call.h"
 #include "core/trade/common/query_dates.h"
 #include "core/trade/conditional/condition_call.h"
 #include "core/trade/conditional/condition_checks.h"

@@ -1,14 +1,10 @@
 #include "core/trade/conditional/time_slice.h"
 
-#include <chrono>
 #include <optional>
 #include <utility>
 
-#include "core/base/duration_text.h"
 #include "core/json/json.h"
-#include "core/log/log.h"
 #include "core/protocol/catalogue.h"
-#include "core/session/remote_call.h"
 #include "core/trade/conditional/condition_call.h"
 #include "core/trade/conditional/condition_checks.h"
 #include "core/trade/conditional/condition_request.h"

@@ -1,12 +1,8 @@
 #include "core/trade/conditional/trail_profit.h"
 
-#include <chrono>
 #include <utility>
 
-#include "core/base/duration_text.h"
-#include "core/log/log.h"
 #include "core/protocol/catalogue.h"
-#include "core/session/remote_call.h"
 #include "core/trade/conditional/condition_call.h"
 #include "core/trade/conditional/condition_checks.h"
 #include "core/trade/conditional/condition_request.h"
