@@ -357,7 +357,8 @@ TEST_F(Connector, FramesBeyondTheTransportBoundWaitInTheSocketAndArriveInOrder) 
     ASSERT_TRUE(e.has_value()) << "report " << i;
     ASSERT_EQ(event_text(*e), "[E" + std::to_string(i) + "]x");
   }
-  EXPECT_EQ(cmd({{"cmd", "ping"}})["pongs"], 1);
+  // A ping of its own payload: the first one's pong may still be on its way.
+  EXPECT_EQ(cmd({{"cmd", "ping"}, {"payload", "YWZ0ZXI="}})["pongs"], 1);
 }
 
 // A stop while the handling is behind the bound ends the connection and every
