@@ -3,6 +3,8 @@ request frames the client must send, built from the protocol's rules (compact JS
 keys in byte order, the header's keys first)."""
 import gc
 import json
+import threading
+import time
 
 import _zelto_kiv as z
 
@@ -74,3 +76,52 @@ def futopt_common(**extra):
 
 def last_frame(broker, oprn):
     return broker.wait_frames(1, oprn)[-1]
+
+
+def check_refusals(broker, cases):
+    """Each call of `cases` ((call, message) pairs) fails with its message and no data,
+    and none of them sends a frame."""
+    for call, message in cases:
+        result = call()
+        assert (result.is_success, result.message, result.data) == (False, message, None)
+    assert broker.frames() == []
+
+
+def check_refused_after_logout(session, calls, own, other):
+    """Logs out; then each of `calls` (given an account) fails with "Not Login Error" on
+    `own`, an account of its kind, and still with the account-type error on `other`,
+    and none of them sends a frame."""
+    assert session.sdk.logout() is True
+    session.broker.clear_frames()
+    for call in calls:
+        assert call(own).message == "Not Login Error"
+        assert call(other).message == "帳號類別錯誤"
+    assert session.broker.frames() == []
+
+
+def run_in_thread(fn):
+    """Starts `fn` in a thread of its own: the thread and a dict that gets the call's
+    "result" and the monotonic time it was "done"."""
+    out = {}
+
+    def target():
+        out["result"] = fn()
+        out["done"] = time.monotonic()
+
+    t = threading.Thread(target=target)
+    t.start()
+    return t, out
+
+
+def check_other_call_finishes_first(broker, oprn, slow, other):
+    """Starts `slow` (whose `oprn` reply the broker holds back) in a thread; once its frame
+    is sent, `other` runs here: both succeed, and `other` returns before `slow` does."""
+    t, out = run_in_thread(slow)
+    broker.wait_frames(1, oprn)
+    result = other()
+    other_done = time.monotonic()
+    t.join(10)
+    assert result.is_success, result.message
+    assert out["result"].is_success, out["result"].message
+    assert other_done < out["done"]
+

@@ -14,7 +14,8 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
-from frames_helpers import compact, logged_in, request_frame, stock_common
+from frames_helpers import (check_refused_after_logout, compact, logged_in, request_frame,
+                            stock_common)
 
 PASSWORD = "Accounting-pw-5521"
 INFO = "RepXBIFSINS"      # margin quota, day-trade information (and the realized pre-query)
@@ -167,12 +168,7 @@ def test_account_type_then_login_and_nothing_is_sent(session):
     for call in all_queries(session):
         assert call(session.futopt).message == "帳號類別錯誤"
     assert session.broker.frames() == []
-    assert session.sdk.logout() is True
-    session.broker.clear_frames()
-    for call in all_queries(session):
-        assert call(session.stock).message == "Not Login Error"
-        assert call(session.futopt).message == "帳號類別錯誤"
-    assert session.broker.frames() == []
+    check_refused_after_logout(session, all_queries(session), session.stock, session.futopt)
 
 
 # ---- replies into records ----------------------------------------------------------------

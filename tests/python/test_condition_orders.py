@@ -5,15 +5,13 @@ sent, the reply outcomes, and calls that go on while a placement waits."""
 import datetime
 import json
 import textwrap
-import threading
-import time
 
 import pytest
 
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
-from frames_helpers import Session, logged_in
+from frames_helpers import Session, check_other_call_finishes_first, logged_in
 
 PASSWORD = "Cond-pw-2718"
 OPRN = "AtxXBFTXORD"
@@ -585,24 +583,13 @@ def test_reply_outcomes(session, reply, expected):
 def test_other_calls_and_threads_run_while_a_condition_order_waits(session):
     s = session
     s.broker.script(OPRN, Reply(delay=1.5, body=placed().body), once=True)
-    out = {}
-
-    def place():
-        out["result"] = s.sdk.stock.single_condition(s.stock, day(), day(), z.StopSign.Full,
-                                                     cond(), stock_order())
-        out["done"] = time.monotonic()
-
-    t = threading.Thread(target=place)
-    t.start()
-    s.broker.wait_frames(1, OPRN)
     order = z.Order(z.BSAction.Buy, "2330", 1000, z.MarketType.Common, z.PriceType.Limit,
                     z.TimeInForce.ROD, z.OrderType.Stock, price="580")
-    other = s.sdk.stock.place_order(s.stock, order)
-    other_done = time.monotonic()
-    t.join(10)
-    assert other.is_success, other.message
-    assert out["result"].is_success, out["result"].message
-    assert other_done < out["done"]
+    check_other_call_finishes_first(
+        s.broker, OPRN,
+        lambda: s.sdk.stock.single_condition(s.stock, day(), day(), z.StopSign.Full, cond(),
+                                             stock_order()),
+        lambda: s.sdk.stock.place_order(s.stock, order))
 
 
 # ---- log lines --------------------------------------------------------------------------------

@@ -13,6 +13,7 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python, wait_for
 from fake_broker import Reply, frames
+from frames_helpers import check_refused_after_logout
 from test_futopt_orders import (FUTURE, ORDER_RECORD, PASSWORD, PLACE_CASES, Y,  # noqa: F401
                                 expected_frame, futopt_common, futopt_order, last_frame,
                                 session, signed)
@@ -212,11 +213,8 @@ def test_account_type_then_login_before_everything(session):
     session.broker.clear_frames()
     for call in calls:
         assert call(session.stock).message == "帳號類別錯誤"
-    assert session.sdk.logout() is True
-    for call in calls:
-        assert call(session.futopt).message == "Not Login Error"
-        assert call(session.stock).message == "帳號類別錯誤"
     assert session.broker.frames() == []
+    check_refused_after_logout(session, calls, session.futopt, session.stock)
 
 
 def test_user_def_is_cut_at_a_whole_character_and_reported(session):

@@ -14,8 +14,8 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
-from frames_helpers import (Session, compact, futopt_common, last_frame, logged_in,
-                            request_frame, signed)
+from frames_helpers import (Session, check_refusals, check_refused_after_logout, compact,
+                            futopt_common, last_frame, logged_in, request_frame, signed)
 
 PASSWORD = "Futopt-pw-2207"
 ORDER = "SetXBFTXOrd"
@@ -265,10 +265,7 @@ def test_checks_arrive_as_failed_results_and_nothing_is_sent(session):
         (lambda: futopt.filled_history(session.stock, z.FutOptMarketType.Future, "bad"),
          "帳號類別錯誤"),
     ]
-    for call, message in cases:
-        result = call()
-        assert (result.is_success, result.message, result.data) == (False, message, None)
-    assert session.broker.frames() == []
+    check_refusals(session.broker, cases)
     # Thirty days pass, and so does an end before the start.
     assert futopt.order_history(acct, "20240105", "2024/02/04").is_success
     assert futopt.filled_history(acct, z.FutOptMarketType.Option, "20240204",
@@ -278,8 +275,6 @@ def test_checks_arrive_as_failed_results_and_nothing_is_sent(session):
 def test_not_logged_in_then_account_type_first(session):
     futopt = session.sdk.futopt
     placed = futopt.place_order(session.futopt, futopt_order()).data
-    assert session.sdk.logout() is True
-    session.broker.clear_frames()
     calls = [
         lambda a: futopt.place_order(a, futopt_order()),
         lambda a: futopt.cancel_order(a, placed),
@@ -290,10 +285,7 @@ def test_not_logged_in_then_account_type_first(session):
         lambda a: futopt.order_history(a, "bad", "bad"),
         lambda a: futopt.filled_history(a, z.FutOptMarketType.Future, "bad"),
     ]
-    for call in calls:
-        assert call(session.futopt).message == "Not Login Error"
-        assert call(session.stock).message == "帳號類別錯誤"
-    assert session.broker.frames() == []
+    check_refused_after_logout(session, calls, session.futopt, session.stock)
 
 
 def test_user_def_over_ten_bytes_is_cut_and_reported(session):

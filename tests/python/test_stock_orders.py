@@ -13,8 +13,9 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
-from frames_helpers import (Session, compact, last_frame, logged_in, request_frame, signed,
-                            stock_common)
+from frames_helpers import (Session, check_other_call_finishes_first, check_refusals,
+                            check_refused_after_logout, compact, last_frame, logged_in,
+                            request_frame, run_in_thread, signed, stock_common)
 
 PASSWORD = "Order-pw-4410"
 ORDER = "SetXBFTXOrd"
@@ -198,10 +199,7 @@ def test_checks_arrive_as_failed_results_and_nothing_is_sent(session):
         (lambda: stock.get_order_results(session.futopt), "帳號類別錯誤"),
         (lambda: stock.cancel_order(session.futopt, placed), "帳號類別錯誤"),
     ]
-    for call, message in cases:
-        result = call()
-        assert (result.is_success, result.message, result.data) == (False, message, None)
-    assert session.broker.frames() == []
+    check_refusals(session.broker, cases)
 
 
 def test_odd_lot_and_zero_quantity_changes_pass_the_checks(session):
@@ -215,8 +213,6 @@ def test_odd_lot_and_zero_quantity_changes_pass_the_checks(session):
 def test_not_logged_in_then_account_type_first(session):
     stock = session.sdk.stock
     placed = stock.place_order(session.stock, order()).data
-    assert session.sdk.logout() is True
-    session.broker.clear_frames()
     calls = [
         lambda a: stock.place_order(a, order()),
         lambda a: stock.cancel_order(a, placed),
@@ -227,10 +223,7 @@ def test_not_logged_in_then_account_type_first(session):
         lambda a: stock.order_history(a, "bad date"),
         lambda a: stock.filled_history(a),
     ]
-    for call in calls:
-        assert call(session.stock).message == "Not Login Error"
-        assert call(session.futopt).message == "帳號類別錯誤"
-    assert session.broker.frames() == []
+    check_refused_after_logout(session, calls, session.stock, session.futopt)
 
 
 def test_user_def_over_ten_bytes_is_cut_and_reported(session):
@@ -537,27 +530,11 @@ def test_server_close_during_a_wait(session, call):
 
 # ---- concurrency -------------------------------------------------------------------------
 
-def run_in_thread(fn):
-    out = {}
-
-    def target():
-        out["result"] = fn()
-        out["done"] = time.monotonic()
-
-    t = threading.Thread(target=target)
-    t.start()
-    return t, out
-
-
 def test_a_query_completes_while_place_order_waits(session):
     session.broker.script(ORDER, Reply(delay=1.5), once=True)
-    t, out = run_in_thread(lambda: session.sdk.stock.place_order(session.stock, order()))
-    session.broker.wait_frames(1, ORDER)
-    query = session.sdk.stock.get_order_results(session.stock)
-    query_done = time.monotonic()
-    t.join(10)
-    assert query.is_success and out["result"].is_success
-    assert query_done < out["done"]
+    check_other_call_finishes_first(
+        session.broker, ORDER, lambda: session.sdk.stock.place_order(session.stock, order()),
+        lambda: session.sdk.stock.get_order_results(session.stock))
 
 
 @pytest.mark.parametrize("then", ["place_order", "logout"])

@@ -6,15 +6,13 @@ their replies in both forms."""
 import datetime
 import json
 import textwrap
-import threading
-import time
 
 import pytest
 
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
-from frames_helpers import Session, logged_in
+from frames_helpers import Session, check_other_call_finishes_first, logged_in
 
 PASSWORD = "Trail-pw-1618"
 PLACE = "AtxXBFTXORD"
@@ -565,21 +563,10 @@ def test_trail_query_failures(session, reply, message):
 def test_other_calls_run_while_a_trail_call_waits(session):
     s = session
     s.broker.script(PLACE, Reply(delay=1.5, body=placed().body), once=True)
-    out = {}
-
-    def place():
-        out["result"] = s.sdk.stock.trail_profit(s.stock, day(), day(), SS.Full, trail())
-        out["done"] = time.monotonic()
-
-    t = threading.Thread(target=place)
-    t.start()
-    s.broker.wait_frames(1, PLACE)
-    other = s.sdk.futopt.get_trail_order(s.futopt)
-    other_done = time.monotonic()
-    t.join(10)
-    assert other.is_success, other.message
-    assert out["result"].is_success, out["result"].message
-    assert other_done < out["done"]
+    check_other_call_finishes_first(
+        s.broker, PLACE,
+        lambda: s.sdk.stock.trail_profit(s.stock, day(), day(), SS.Full, trail()),
+        lambda: s.sdk.futopt.get_trail_order(s.futopt))
 
 
 def test_elapsed_time_lines_also_for_failed_calls(fake_broker, cert_fixtures, tmp_path):
