@@ -125,3 +125,30 @@ def check_other_call_finishes_first(broker, oprn, slow, other):
     assert out["result"].is_success, out["result"].message
     assert other_done < out["done"]
 
+
+def query_child(acno, **values):
+    """A child record of a smart-order query's reply, its keys in the server's order;
+    `values` replace the defaults."""
+    record = {"guid": "c-1", "acno": acno, "contentConvert": "", "notifyConvert": "order",
+              "buySellConvert": "Buy", "productConvert": "2330", "priceConvert": "",
+              "stockNosConvert": "", "matchNosConvert": "0", "stDate": "2024/01/05",
+              "statusCodeConvert": "Sent", "statusErrorConvert": ""}
+    record.update(values)
+    return record
+
+
+def query_detail(acno, guid, child, **values):
+    """A record of a smart-order query's reply with `child` as its one detail record, its
+    keys in the server's order; `values` replace the defaults."""
+    record = {"guid": guid, "batchNo": "b-1", "sOrderLevel": "", "statusTime": "09:00:01",
+              "orderkindNoName": "", "parentGUID": None, "ticketID": "2330",
+              "amount": "", "childBatchNo": "", "acno": acno,
+              "contentConvert": "", "notifyConvert": "order",
+              "buySellConvert": "Buy", "productConvert": "2330", "priceConvert": "",
+              "stockNosConvert": "", "matchNosConvert": "0", "subscribeTime": "08:59:00",
+              "stDate": "2024/01/05", "statusCodeConvert": "Waiting",
+              "statusErrorConvert": None, "detailRecordsCount": "1",
+              "detailRecords": [child], "parentChildRecordsCount": "0",
+              "parentChildRecords": []}
+    record.update(values)
+    return record

@@ -14,8 +14,8 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
-from frames_helpers import (Session, compact, logged_in, payload_text, request_frame,
-                            signed)
+from frames_helpers import (Session, compact, logged_in, payload_text, query_child,
+                            query_detail, request_frame, signed)
 
 PASSWORD = "Cond-pw-2207"
 QUERY = "GetXBFTXOrd"
@@ -32,28 +32,18 @@ def session(fake_broker, cert_fixtures):
 
 # ---- replies and expected frames ----------------------------------------------------------
 
+CONDITION_VALUES = {"contentConvert": "price >= 580", "priceConvert": "580",
+                    "stockNosConvert": "1"}
+
+
 def child(acno="9801234", **changes):
-    record = {"guid": "c-1", "acno": acno, "contentConvert": "price >= 580",
-              "notifyConvert": "order", "buySellConvert": "Buy", "productConvert": "2330",
-              "priceConvert": "580", "stockNosConvert": "1", "matchNosConvert": "0",
-              "stDate": "2024/01/05", "statusCodeConvert": "Sent", "statusErrorConvert": ""}
-    record.update(changes)
-    return record
+    return query_child(acno, **dict(CONDITION_VALUES, **changes))
 
 
 def detail(acno="9801234", guid="g-1", **changes):
-    record = {"guid": guid, "batchNo": "b-1", "sOrderLevel": "1", "statusTime": "09:00:01",
-              "orderkindNoName": "condition", "parentGUID": None, "ticketID": "2330",
-              "amount": "580000", "childBatchNo": "", "acno": acno,
-              "contentConvert": "price >= 580", "notifyConvert": "order",
-              "buySellConvert": "Buy", "productConvert": "2330", "priceConvert": "580",
-              "stockNosConvert": "1", "matchNosConvert": "0", "subscribeTime": "08:59:00",
-              "stDate": "2024/01/05", "statusCodeConvert": "Waiting",
-              "statusErrorConvert": None, "detailRecordsCount": "1",
-              "detailRecords": [child(acno)], "parentChildRecordsCount": "0",
-              "parentChildRecords": []}
-    record.update(changes)
-    return record
+    values = dict(CONDITION_VALUES, sOrderLevel="1", orderkindNoName="condition",
+                  amount="580000")
+    return query_detail(acno, guid, child(acno), **dict(values, **changes))
 
 
 DETAIL_KEYS = list(detail())

@@ -12,7 +12,8 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
-from frames_helpers import Session, check_other_call_finishes_first, logged_in
+from frames_helpers import (Session, check_other_call_finishes_first, logged_in, query_child,
+                            query_detail)
 
 PASSWORD = "Trail-pw-1618"
 PLACE = "AtxXBFTXORD"
@@ -432,28 +433,16 @@ def test_time_slice_refusals_send_nothing(session, make, message):
 
 # ---- trail-profit queries --------------------------------------------------------------------
 
+TRAIL_VALUES = {"contentConvert": "trail 5%", "priceConvert": "19.99", "stockNosConvert": "2"}
+
+
 def child(acno, **changes):
-    record = {"guid": "c-1", "acno": acno, "contentConvert": "trail 5%",
-              "notifyConvert": "order", "buySellConvert": "Buy", "productConvert": "2330",
-              "priceConvert": "19.99", "stockNosConvert": "2", "matchNosConvert": "0",
-              "stDate": "2024/01/05", "statusCodeConvert": "Sent", "statusErrorConvert": ""}
-    record.update(changes)
-    return record
+    return query_child(acno, **dict(TRAIL_VALUES, **changes))
 
 
 def detail(acno, guid="t-1", **changes):
-    record = {"guid": guid, "batchNo": "b-1", "sOrderLevel": "0", "statusTime": "09:00:01",
-              "orderkindNoName": "trail", "parentGUID": None, "ticketID": "2330",
-              "amount": "0", "childBatchNo": "", "acno": acno,
-              "contentConvert": "trail 5%", "notifyConvert": "order",
-              "buySellConvert": "Buy", "productConvert": "2330", "priceConvert": "19.99",
-              "stockNosConvert": "2", "matchNosConvert": "0", "subscribeTime": "08:59:00",
-              "stDate": "2024/01/05", "statusCodeConvert": "Waiting",
-              "statusErrorConvert": None, "detailRecordsCount": "1",
-              "detailRecords": [child(acno)], "parentChildRecordsCount": "0",
-              "parentChildRecords": []}
-    record.update(changes)
-    return record
+    values = dict(TRAIL_VALUES, sOrderLevel="0", orderkindNoName="trail", amount="0")
+    return query_detail(acno, guid, child(acno), **dict(values, **changes))
 
 
 def query_request(account, market, **extra):
