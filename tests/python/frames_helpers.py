@@ -3,6 +3,7 @@ request frames the client must send, built from the protocol's rules (compact JS
 keys in byte order, the header's keys first)."""
 import gc
 import json
+import textwrap
 import threading
 import time
 
@@ -152,3 +153,25 @@ def query_detail(acno, guid, child, **values):
               "parentChildRecords": []}
     record.update(values)
     return record
+
+
+def call_and_frame(broker, oprn, call):
+    """Clears the frames and runs `call`, which must succeed: its result and the last
+    `oprn` frame it sent."""
+    broker.clear_frames()
+    result = call()
+    assert result.is_success, result.message
+    return result, last_frame(broker, oprn)
+
+
+def logged_in_script(broker, fx, password, body):
+    """The text of a script for a child interpreter: it logs in at `broker` with `fx`,
+    names the accounts `stock` and `futopt`, then runs `body` (dedented)."""
+    return textwrap.dedent(f"""\
+        import _zelto_kiv as z
+        sdk = z.CoreSDK({broker.url!r})
+        r = sdk.login({fx.personal_id!r}, {password!r}, {str(fx.path)!r}, {fx.password!r})
+        assert r.is_success, r.message
+        stock = next(a for a in r.data if a.account_type == "stock")
+        futopt = next(a for a in r.data if a.account_type == "futopt")
+        """) + textwrap.dedent(body)

@@ -4,14 +4,13 @@ field by field with what the protocol's rules give, the checks made before anyth
 sent, the reply outcomes, and calls that go on while a placement waits."""
 import datetime
 import json
-import textwrap
 
 import pytest
 
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
-from frames_helpers import Session, check_other_call_finishes_first, logged_in
+from frames_helpers import Session, check_other_call_finishes_first, logged_in, logged_in_script
 
 PASSWORD = "Cond-pw-2718"
 OPRN = "AtxXBFTXORD"
@@ -599,14 +598,8 @@ def test_elapsed_time_lines_also_for_failed_calls(fake_broker, cert_fixtures, tm
     # Stop orders are refused by the server's status: the call still writes its line.
     fake_broker.script(OPRN, lambda frame, broker: Reply(body=frames.failed_body(OPRN, "busy"))
                        if frame.payload.get("webapi") == "SubscribeAPI" else placed())
-    r = run_python(textwrap.dedent(f"""
+    r = run_python(logged_in_script(fake_broker, fx, PASSWORD, f"""
         import datetime
-        import _zelto_kiv as z
-        sdk = z.CoreSDK({fake_broker.url!r})
-        r = sdk.login({fx.personal_id!r}, {PASSWORD!r}, {str(fx.path)!r}, {fx.password!r})
-        assert r.is_success, r.message
-        stock = [a for a in r.data if a.account_type == "stock"][0]
-        futopt = [a for a in r.data if a.account_type == "futopt"][0]
         today = datetime.date.today().strftime("%Y%m%d")
         c = z.Condition(z.TradingType.Reference, "2330", z.TriggerContent.MatchedPrice, "1",
                         z.Operator.GreaterThan)

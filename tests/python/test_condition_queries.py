@@ -5,7 +5,6 @@ the signed cancel, every failure text, and the SDK going on afterwards."""
 import datetime
 import gc
 import json
-import textwrap
 import threading
 import time
 
@@ -14,8 +13,8 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
-from frames_helpers import (Session, compact, logged_in, payload_text, query_child,
-                            query_detail, request_frame, signed)
+from frames_helpers import (Session, check_refusals, compact, logged_in, logged_in_script,
+                            payload_text, query_child, query_detail, request_frame, signed)
 
 PASSWORD = "Cond-pw-2207"
 QUERY = "GetXBFTXOrd"
@@ -302,10 +301,7 @@ def test_checks_fail_before_anything_is_sent(session):
         (lambda: stock.get_condition_history(s, "20240230", "20240301"), "日期格式錯誤"),
         (lambda: futopt.get_condition_history(f, "", "20240301"), "日期格式錯誤"),
     ]
-    for call, text in cases:
-        result = call()
-        assert not result.is_success and result.message == text and result.data is None
-    assert session.broker.frames() == []
+    check_refusals(session.broker, cases)
 
 
 def test_not_logged_in(session, fake_broker):
@@ -450,12 +446,8 @@ def test_elapsed_time_lines_under_client(fake_broker, cert_fixtures, tmp_path):
         QUERY, "系統忙碌")) if frame.payload.get("webapi") == "QByBatchNo" else listing())
     fake_broker.script(CANCEL, Reply(body=frames.ok_body(CANCEL, RESPONSE={
         "reply": verdict()})))
-    r = run_python(textwrap.dedent(f"""
-        import _zelto_kiv as z
-        sdk = z.CoreSDK({fake_broker.url!r})
-        r = sdk.login({fx.personal_id!r}, {PASSWORD!r}, {str(fx.path)!r}, {fx.password!r})
-        assert r.is_success, r.message
-        acct = [a for a in r.data if a.account_type == "stock"][0]
+    r = run_python(logged_in_script(fake_broker, fx, PASSWORD, f"""
+        acct = stock
         s = sdk.stock
         assert s.get_condition_order(acct).is_success
         assert s.get_condition_daytrade_by_id(acct, "g").is_success

@@ -6,7 +6,6 @@ pushed order, change and fill reports reaching their callbacks."""
 import base64
 import datetime
 import gc
-import textwrap
 import threading
 
 import pytest
@@ -14,8 +13,9 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
-from frames_helpers import (Session, check_refusals, check_refused_after_logout, compact,
-                            futopt_common, last_frame, logged_in, request_frame, signed)
+from frames_helpers import (Session, call_and_frame, check_refusals, check_refused_after_logout,
+                            compact, futopt_common, last_frame, logged_in, logged_in_script,
+                            request_frame, signed)
 
 PASSWORD = "Futopt-pw-2207"
 ORDER = "SetXBFTXOrd"
@@ -191,11 +191,8 @@ def test_query_frames_byte_for_byte(session):
          futopt_common(lino="31", date="20240105", date1="20240204", _zero=0)),
     ]
     for call, oprn, payload in cases:
-        session.broker.clear_frames()
-        result = call()
-        assert result.is_success, result.message
+        result, frame = call_and_frame(session.broker, oprn, call)
         assert result.data == []
-        frame = last_frame(session.broker, oprn)
         assert frame.raw == expected_frame(frame, oprn, payload)
         assert frame.signature is None  # queries are not signed
 
@@ -684,13 +681,8 @@ def read_log(tmp_path, name):
 
 def test_log_lines_of_the_order_calls_and_queries(fake_broker, cert_fixtures, tmp_path):
     fx = cert_fixtures["legacy"]
-    r = run_python(textwrap.dedent(f"""
-        import _zelto_kiv as z
-        sdk = z.CoreSDK({fake_broker.url!r})
-        r = sdk.login({fx.personal_id!r}, {PASSWORD!r}, {str(fx.path)!r}, {fx.password!r})
-        assert r.is_success, r.message
-        acct = [a for a in r.data if a.account_type == "futopt"][0]
-        stock = [a for a in r.data if a.account_type == "stock"][0]
+    r = run_python(logged_in_script(fake_broker, fx, PASSWORD, f"""
+        acct = futopt
         f = sdk.futopt
         o = z.FutOptOrder(z.FutOptMarketType.Future, z.FutOptPriceType.Limit, z.TimeInForce.ROD,
                           z.FutOptOrderType.Auto, z.BSAction.Buy, "TXFD{Y}", lot=1,

@@ -4,7 +4,6 @@ OrderResult / FilledData, failures of the server and the connection, concurrency
 the log lines."""
 import base64
 import datetime
-import textwrap
 import threading
 import time
 
@@ -13,9 +12,10 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
-from frames_helpers import (Session, check_other_call_finishes_first, check_refusals,
-                            check_refused_after_logout, compact, last_frame, logged_in,
-                            request_frame, run_in_thread, signed, stock_common)
+from frames_helpers import (Session, call_and_frame, check_other_call_finishes_first,
+                            check_refusals, check_refused_after_logout, compact, last_frame,
+                            logged_in, logged_in_script, request_frame, run_in_thread, signed,
+                            stock_common)
 
 PASSWORD = "Order-pw-4410"
 ORDER = "SetXBFTXOrd"
@@ -146,11 +146,8 @@ def test_query_frames_byte_for_byte(session):
          stock_common(date="20240105", date1="20240204", _zero=0)),
     ]
     for call, oprn, payload in cases:
-        session.broker.clear_frames()
-        result = call()
-        assert result.is_success, result.message
+        result, frame = call_and_frame(session.broker, oprn, call)
         assert result.data == []
-        frame = last_frame(session.broker, oprn)
         assert frame.raw == expected_frame(frame, oprn, payload)
         assert frame.signature is None  # queries are not signed
 
@@ -659,12 +656,8 @@ def test_log_lines_of_the_order_calls_and_queries(fake_broker, cert_fixtures, tm
         ORDER, "委託價格超過漲跌幅")) if frame.payload.get("symb") == "9999" else None)
     fake_broker.script(QUERY, lambda frame, broker: Reply(body=frames.failed_body(
         QUERY, "系統忙碌")) if frame.payload.get("_verb") == "1" else None)
-    r = run_python(textwrap.dedent(f"""
-        import _zelto_kiv as z
-        sdk = z.CoreSDK({fake_broker.url!r})
-        r = sdk.login({fx.personal_id!r}, {PASSWORD!r}, {str(fx.path)!r}, {fx.password!r})
-        assert r.is_success, r.message
-        acct = [a for a in r.data if a.account_type == "stock"][0]
+    r = run_python(logged_in_script(fake_broker, fx, PASSWORD, f"""
+        acct = stock
         s = sdk.stock
         o = z.Order(z.BSAction.Buy, "2330", 1000, z.MarketType.Common, z.PriceType.Limit,
                     z.TimeInForce.ROD, z.OrderType.Stock, price="580")

@@ -5,15 +5,14 @@ windows, the refusals made before anything is sent, and the trail-profit queries
 their replies in both forms."""
 import datetime
 import json
-import textwrap
 
 import pytest
 
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
-from frames_helpers import (Session, check_other_call_finishes_first, logged_in, query_child,
-                            query_detail)
+from frames_helpers import (Session, check_other_call_finishes_first, logged_in, logged_in_script,
+                            query_child, query_detail)
 
 PASSWORD = "Trail-pw-1618"
 PLACE = "AtxXBFTXORD"
@@ -563,14 +562,8 @@ def test_elapsed_time_lines_also_for_failed_calls(fake_broker, cert_fixtures, tm
     fake_broker.script(PLACE, lambda frame, broker: Reply(body=frames.failed_body(PLACE, "busy"))
                        if frame.payload.get("webapi") == "SplitSmartOrder" else placed())
     fake_broker.script(QUERY, listing(code="1", advisory="none"))
-    r = run_python(textwrap.dedent(f"""
+    r = run_python(logged_in_script(fake_broker, fx, PASSWORD, f"""
         import datetime
-        import _zelto_kiv as z
-        sdk = z.CoreSDK({fake_broker.url!r})
-        r = sdk.login({fx.personal_id!r}, {PASSWORD!r}, {str(fx.path)!r}, {fx.password!r})
-        assert r.is_success, r.message
-        stock = [a for a in r.data if a.account_type == "stock"][0]
-        futopt = [a for a in r.data if a.account_type == "futopt"][0]
         today = datetime.date.today().strftime("%Y%m%d")
         t = z.TrailOrder("2330", "10", z.Direction.Up, 5, z.BSAction.Buy, 1000,
                          z.ConditionPriceType.Limit, 0, z.TimeInForce.ROD,
