@@ -175,3 +175,16 @@ def logged_in_script(broker, fx, password, body):
         stock = next(a for a in r.data if a.account_type == "stock")
         futopt = next(a for a in r.data if a.account_type == "futopt")
         """) + textwrap.dedent(body)
+
+
+QUERY_DETAIL_KEYS = list(query_detail("", "", query_child("")))
+QUERY_CHILD_KEYS = list(query_child(""))
+
+
+def in_array_form(record):
+    """A smart-order query record (as query_detail makes it) in the reply's array form:
+    its values in key order, the detail records likewise."""
+    out = [record[k] for k in QUERY_DETAIL_KEYS]
+    out[QUERY_DETAIL_KEYS.index("detailRecords")] = [[c[k] for k in QUERY_CHILD_KEYS]
+                                                     for c in record["detailRecords"]]
+    return out

@@ -13,8 +13,9 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
-from frames_helpers import (Session, check_refusals, compact, logged_in, logged_in_script,
-                            payload_text, query_child, query_detail, request_frame, signed)
+from frames_helpers import (Session, check_refusals, compact, in_array_form, logged_in,
+                            logged_in_script, payload_text, query_child, query_detail,
+                            request_frame, signed)
 
 PASSWORD = "Cond-pw-2207"
 QUERY = "GetXBFTXOrd"
@@ -43,10 +44,6 @@ def detail(acno="9801234", guid="g-1", **changes):
     values = dict(CONDITION_VALUES, sOrderLevel="1", orderkindNoName="condition",
                   amount="580000")
     return query_detail(acno, guid, child(acno), **dict(values, **changes))
-
-
-DETAIL_KEYS = list(detail())
-CHILD_KEYS = list(child())
 
 
 def verdict(code="0", advisory="ok"):
@@ -165,13 +162,6 @@ def test_inner_request_text_escapes_like_any_json_text(session):
 
 
 # ---- results ------------------------------------------------------------------------------
-
-def in_array_form(record):
-    out = [record[k] for k in DETAIL_KEYS]
-    out[DETAIL_KEYS.index("detailRecords")] = [[c[k] for k in CHILD_KEYS]
-                                               for c in record["detailRecords"]]
-    return out
-
 
 @pytest.mark.parametrize("form", ["object", "array"])
 def test_results_become_condition_details_in_both_forms(session, form):

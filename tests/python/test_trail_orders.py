@@ -11,8 +11,8 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
-from frames_helpers import (Session, check_other_call_finishes_first, logged_in, logged_in_script,
-                            query_child, query_detail)
+from frames_helpers import (Session, check_other_call_finishes_first, in_array_form, logged_in,
+                            logged_in_script, query_child, query_detail)
 
 PASSWORD = "Trail-pw-1618"
 PLACE = "AtxXBFTXORD"
@@ -498,17 +498,6 @@ def test_trail_query_refusals_send_nothing(session):
              "日期格式錯誤")):
         assert (result.is_success, result.message, result.data) == (False, message, None)
     nothing_sent(s)
-
-
-DETAIL_KEYS = list(detail("x"))
-CHILD_KEYS = list(child("x"))
-
-
-def in_array_form(record):
-    out = [record[k] for k in DETAIL_KEYS]
-    out[DETAIL_KEYS.index("detailRecords")] = [[c[k] for k in CHILD_KEYS]
-                                               for c in record["detailRecords"]]
-    return out
 
 
 @pytest.mark.parametrize("form", ["object", "array"])
