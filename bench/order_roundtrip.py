@@ -87,12 +87,9 @@ def run_floor(build_dir, info, p12, n, warmup):
     return json.loads(out.stdout.strip().splitlines()[-1])
 
 
-SDK_RUN = r"""
-import json, statistics, sys, time
-sys.path.insert(0, sys.argv[1])
-import _zelto_kiv as z
-
-url, p12, n, warmup = sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])
+# The part of a child script that follows its reading of `url` and `p12`: logs in,
+# names the stock account, and gives the benchmark's order and `place` to send it.
+LOGGED_IN_ORDER = r"""
 sdk = z.CoreSDK(url)
 login = sdk.login("A123456789", "bench-password", p12, "bench")
 if not login.is_success:
@@ -101,6 +98,15 @@ account = next(a for a in login.data if a.account_type == "stock")
 order = z.Order(z.BSAction.Buy, "2330", 1000, z.MarketType.Common, z.PriceType.Limit,
                 z.TimeInForce.ROD, z.OrderType.Stock, price="500")
 place = sdk.stock.place_order
+"""
+
+SDK_RUN = r"""
+import json, statistics, sys, time
+sys.path.insert(0, sys.argv[1])
+import _zelto_kiv as z
+
+url, p12, n, warmup = sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])
+""" + LOGGED_IN_ORDER + r"""
 clock = time.perf_counter_ns
 times = []
 for i in range(warmup + n):

@@ -18,7 +18,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from order_roundtrip import bench_arguments, responder_session  # noqa: E402
+from order_roundtrip import LOGGED_IN_ORDER, bench_arguments, responder_session  # noqa: E402
 
 RUN = r"""
 import json, sys, threading, time
@@ -26,14 +26,7 @@ sys.path.insert(0, sys.argv[1])
 import _zelto_kiv as z
 
 url, p12, n, counts = sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
-sdk = z.CoreSDK(url)
-login = sdk.login("A123456789", "bench-password", p12, "bench")
-if not login.is_success:
-    raise SystemExit(f"login failed: {login.message}")
-account = next(a for a in login.data if a.account_type == "stock")
-order = z.Order(z.BSAction.Buy, "2330", 1000, z.MarketType.Common, z.PriceType.Limit,
-                z.TimeInForce.ROD, z.OrderType.Stock, price="500")
-place = sdk.stock.place_order
+""" + LOGGED_IN_ORDER + r"""
 for _ in range(500):  # warm-up
     place(account, order)
 failures = []
