@@ -188,3 +188,13 @@ def in_array_form(record):
     out[QUERY_DETAIL_KEYS.index("detailRecords")] = [[c[k] for k in QUERY_CHILD_KEYS]
                                                      for c in record["detailRecords"]]
     return out
+
+
+LOGIN_IP = "127.0.0.1"  # the part of the default scenario's lmor after its last "//"
+
+
+def smart_identity(session, account):
+    """Who a smart order (condition, trail, time-slice) names inside its content: the
+    login's id, the account and its branch, and the address the login gave."""
+    return {"ID": session.fx.personal_id, "acno": account.account, "unit": account.branch_no,
+            "IPAddress": LOGIN_IP}

@@ -10,11 +10,11 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
-from frames_helpers import Session, check_other_call_finishes_first, logged_in, logged_in_script
+from frames_helpers import (Session, check_other_call_finishes_first, logged_in, logged_in_script,
+                            smart_identity)
 
 PASSWORD = "Cond-pw-2718"
 OPRN = "AtxXBFTXORD"
-LOGIN_IP = "127.0.0.1"  # the part of the default scenario's lmor after its last "//"
 
 
 def placed(guid="G-1", code="0", advisory="accepted", key="SmartOrderResponse"):
@@ -70,17 +70,12 @@ def future_wire_symbol():
 
 # ---- expected requests, from the protocol's rules -------------------------------------------
 
-def identity(s, account):
-    return {"ID": s.fx.personal_id, "acno": account.account, "unit": account.branch_no,
-            "IPAddress": LOGIN_IP}
-
-
 def stock_content(s, **changes):
     content = {"buySell": "B", "convertKind": "0", "convertValue": 0, "offsetType": " ",
                "diff": 0, "leadingCode": "01", "marketType": "T", "notify": "O",
                "orderCond": " ", "orderKind": "0", "price": 1999, "priceMark": "0",
                "amount": 0, "stockNos": 2, "stockNosLimit": 0, "telNo": 0, "ticketID": "2330",
-               "dayTradeID": "", "InputMark": "0", **identity(s, s.stock)}
+               "dayTradeID": "", "InputMark": "0", **smart_identity(s, s.stock)}
     content.update(changes)
     return content
 
@@ -91,7 +86,7 @@ def futopt_content(s, **changes):
                "orderCond": " ", "orderKind": None, "price": 1700050, "priceMark": "0",
                "amount": 0, "stockNos": 2, "stockNosLimit": 0, "telNo": 0,
                "ticketID": future_wire_symbol(), "dayTradeID": "", "InputMark": "0",
-               **identity(s, s.futopt)}
+               **smart_identity(s, s.futopt)}
     content.update(changes)
     return content
 

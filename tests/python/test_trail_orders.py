@@ -12,12 +12,11 @@ import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
 from frames_helpers import (Session, check_other_call_finishes_first, in_array_form, logged_in,
-                            logged_in_script, query_child, query_detail)
+                            logged_in_script, query_child, query_detail, smart_identity)
 
 PASSWORD = "Trail-pw-1618"
 PLACE = "AtxXBFTXORD"
 QUERY = "GetXBFTXOrd"
-LOGIN_IP = "127.0.0.1"  # the part of the default scenario's lmor after its last "//"
 
 B, T, D, SS = z.BSAction, z.TimeInForce, z.Direction, z.StopSign
 CP, CO, CM = z.ConditionPriceType, z.ConditionOrderType, z.ConditionMarketType
@@ -95,17 +94,12 @@ def futopt_order(market=FCM.Future, lot=2):
 
 # ---- expected requests, from the protocol's rules ---------------------------------------
 
-def identity(s, account):
-    return {"ID": s.fx.personal_id, "acno": account.account, "unit": account.branch_no,
-            "IPAddress": LOGIN_IP}
-
-
 def trail_content(s, **changes):
     content = {"buySell": "B", "convertKind": "0", "convertValue": 0, "offsetType": "2",
                "diff": 3, "leadingCode": "01", "marketType": "T", "notify": "O",
                "orderCond": " ", "orderKind": "1", "price": 0, "priceMark": "0", "amount": 0,
                "stockNos": 2, "stockNosLimit": 0, "telNo": 0, "ticketID": "2330",
-               "dayTradeID": None, "InputMark": "0", **identity(s, s.stock)}
+               "dayTradeID": None, "InputMark": "0", **smart_identity(s, s.stock)}
     content.update(changes)
     return {k: v for k, v in content.items() if v is not ...}
 
@@ -116,7 +110,7 @@ def futopt_trail_content(s, **changes):
                "openOffsetKind": "1", "orderCond": "2", "orderKind": "", "price": 0,
                "priceMark": "4", "amount": 0, "stockNos": 3, "stockNosLimit": 0, "telNo": 0,
                "ticketID": future_wire_symbol(), "dayTradeID": None, "InputMark": "0",
-               **identity(s, s.futopt)}
+               **smart_identity(s, s.futopt)}
     content.update(changes)
     return content
 
@@ -328,7 +322,7 @@ def stock_content(s, **changes):
                "diff": 0, "leadingCode": "01", "marketType": "T", "notify": "O",
                "orderCond": " ", "orderKind": "0", "price": 1999, "priceMark": "0",
                "amount": 0, "stockNos": 20, "stockNosLimit": 0, "telNo": 0, "ticketID": "2330",
-               "dayTradeID": "", "InputMark": "0", **identity(s, s.stock)}
+               "dayTradeID": "", "InputMark": "0", **smart_identity(s, s.stock)}
     content.update(changes)
     return content
 
