@@ -14,7 +14,6 @@ program's median round trip less its signature.
 Usage: bench/login_time.py [--build-dir DIR] [-r R]
 """
 
-import argparse
 import base64
 import ctypes
 import json
@@ -25,7 +24,6 @@ import ssl
 import statistics
 import subprocess
 import sys
-import tempfile
 import time
 
 from cryptography.hazmat.primitives import hashes
@@ -33,7 +31,7 @@ from cryptography.hazmat.primitives.asymmetric import padding
 from cryptography.hazmat.primitives.serialization import pkcs12
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from order_roundtrip import ROOT, make_identity, run_floor, start_responder  # noqa: E402
+from order_roundtrip import bench_arguments, responder_session, run_floor  # noqa: E402
 
 SETTLE_S = 0.5  # CoreSDK's pause after connecting, kept apart
 ROUND_TRIPS = 6
@@ -134,27 +132,20 @@ def floor_ms(build_dir, info, p12):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--build-dir", default=str(ROOT / "build-bench"))
+    ap = bench_arguments(__doc__)
     ap.add_argument("-r", type=int, default=5)
     args = ap.parse_args()
     build_dir = pathlib.Path(args.build_dir).resolve()
-    proc, info = start_responder(build_dir)
-    try:
-        with tempfile.TemporaryDirectory() as tmp:
-            p12 = make_identity(tmp)
-            env = dict(os.environ, SSL_CERT_FILE=info["ca"])
-            runs = []
-            for _ in range(args.r):  # each in a fresh interpreter: nothing loaded before
-                out = subprocess.run([sys.executable, "-c", SDK_RUN, str(build_dir), info["url"],
-                                      p12, "1"], check=True, capture_output=True, text=True,
-                                     cwd=tmp, env=env)
-                runs.append(json.loads(out.stdout.strip().splitlines()[-1]))
-            sdk = {k: statistics.median(r[k] for r in runs) for k in runs[0]}
-            parts = floor_ms(build_dir, info, p12)
-    finally:
-        proc.stdin.close()
-        proc.wait(timeout=10)
+    with responder_session(build_dir) as (_, info, p12, tmp):
+        env = dict(os.environ, SSL_CERT_FILE=info["ca"])
+        runs = []
+        for _ in range(args.r):  # each in a fresh interpreter: nothing loaded before
+            out = subprocess.run([sys.executable, "-c", SDK_RUN, str(build_dir), info["url"],
+                                  p12, "1"], check=True, capture_output=True, text=True,
+                                 cwd=tmp, env=env)
+            runs.append(json.loads(out.stdout.strip().splitlines()[-1]))
+        sdk = {k: statistics.median(r[k] for r in runs) for k in runs[0]}
+        parts = floor_ms(build_dir, info, p12)
     # Construction's floor is the connect; login's the rest.
     construction_floor = parts["connect_ms"]
     login_floor = parts["pkcs12_load_ms"] + parts["signatures_ms"] + parts["round_trips_ms"]

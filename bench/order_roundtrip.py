@@ -27,6 +27,7 @@ Usage: bench/order_roundtrip.py [--build-dir DIR] [-n N] [--warmup W] [--floor-o
 
 import argparse
 import base64
+import contextlib
 import datetime
 import json
 import os
@@ -57,6 +58,27 @@ def make_identity(folder):
     return out.stdout.strip()
 
 
+@contextlib.contextmanager
+def responder_session(build_dir):
+    """Runs the responder, with a client identity made in a scratch folder: gives
+    (process, its JSON line, the identity's path, the folder) and stops the responder
+    when the block ends."""
+    proc, info = start_responder(build_dir)
+    try:
+        with tempfile.TemporaryDirectory() as tmp:
+            yield proc, info, make_identity(tmp), tmp
+    finally:
+        proc.stdin.close()
+        proc.wait(timeout=10)
+
+
+def bench_arguments(doc):
+    """The argument parser every benchmark starts from: its summary, and --build-dir."""
+    ap = argparse.ArgumentParser(description=doc.split("\n")[0])
+    ap.add_argument("--build-dir", default=str(ROOT / "build-bench"))
+    return ap
+
+
 def run_floor(build_dir, info, p12, n, warmup):
     out = subprocess.run([str(build_dir / "bench" / "floor"), "-n", str(n), "--warmup",
                           str(warmup), "--port", str(info["port"]), "--ca", info["ca"],
@@ -65,12 +87,9 @@ def run_floor(build_dir, info, p12, n, warmup):
     return json.loads(out.stdout.strip().splitlines()[-1])
 
 
-SDK_RUN = r"""
-import json, statistics, sys, time
-sys.path.insert(0, sys.argv[1])
-import _zelto_kiv as z
-
-url, p12, n, warmup = sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])
+# The part of a child script that follows its reading of `url` and `p12`: logs in,
+# names the stock account, and gives the benchmark's order and `place` to send it.
+LOGGED_IN_ORDER = r"""
 sdk = z.CoreSDK(url)
 login = sdk.login("A123456789", "bench-password", p12, "bench")
 if not login.is_success:
@@ -79,6 +98,15 @@ account = next(a for a in login.data if a.account_type == "stock")
 order = z.Order(z.BSAction.Buy, "2330", 1000, z.MarketType.Common, z.PriceType.Limit,
                 z.TimeInForce.ROD, z.OrderType.Stock, price="500")
 place = sdk.stock.place_order
+"""
+
+SDK_RUN = r"""
+import json, statistics, sys, time
+sys.path.insert(0, sys.argv[1])
+import _zelto_kiv as z
+
+url, p12, n, warmup = sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])
+""" + LOGGED_IN_ORDER + r"""
 clock = time.perf_counter_ns
 times = []
 for i in range(warmup + n):
@@ -156,26 +184,19 @@ def measure_sdk(build_dir, info, p12, n, warmup):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--build-dir", default=str(ROOT / "build-bench"))
+    ap = bench_arguments(__doc__)
     ap.add_argument("-n", type=int, default=10000)
     ap.add_argument("--warmup", type=int, default=1000)
     ap.add_argument("--floor-only", action="store_true")
     args = ap.parse_args()
     build_dir = pathlib.Path(args.build_dir).resolve()
 
-    proc, info = start_responder(build_dir)
-    try:
-        with tempfile.TemporaryDirectory() as tmp:
-            p12 = make_identity(tmp)
-            sdk = client = None
-            if not args.floor_only:
-                sdk = measure_sdk(build_dir, info, p12, args.n, args.warmup)
-                client = run_python_client(info, p12, args.n, args.warmup)
-            floor = run_floor(build_dir, info, p12, args.n, args.warmup)
-    finally:
-        proc.stdin.close()
-        proc.wait(timeout=10)
+    with responder_session(build_dir) as (_, info, p12, _):
+        sdk = client = None
+        if not args.floor_only:
+            sdk = measure_sdk(build_dir, info, p12, args.n, args.warmup)
+            client = run_python_client(info, p12, args.n, args.warmup)
+        floor = run_floor(build_dir, info, p12, args.n, args.warmup)
     print(f"floor median: {floor['median_us']:.1f} us")
     print(f"floor p99: {floor['p99_us']:.1f} us")
     print(f"  floor median signature alone: {floor['sign_median_us']:.1f} us")

@@ -11,16 +11,14 @@ a last line "8 threads / 1 thread: X".
 Usage: bench/parallel_orders.py [--build-dir DIR] [-n N] [--threads 1,2,4,8]
 """
 
-import argparse
 import json
 import os
 import pathlib
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from order_roundtrip import ROOT, make_identity, start_responder  # noqa: E402
+from order_roundtrip import LOGGED_IN_ORDER, bench_arguments, responder_session  # noqa: E402
 
 RUN = r"""
 import json, sys, threading, time
@@ -28,14 +26,7 @@ sys.path.insert(0, sys.argv[1])
 import _zelto_kiv as z
 
 url, p12, n, counts = sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
-sdk = z.CoreSDK(url)
-login = sdk.login("A123456789", "bench-password", p12, "bench")
-if not login.is_success:
-    raise SystemExit(f"login failed: {login.message}")
-account = next(a for a in login.data if a.account_type == "stock")
-order = z.Order(z.BSAction.Buy, "2330", 1000, z.MarketType.Common, z.PriceType.Limit,
-                z.TimeInForce.ROD, z.OrderType.Stock, price="500")
-place = sdk.stock.place_order
+""" + LOGGED_IN_ORDER + r"""
 for _ in range(500):  # warm-up
     place(account, order)
 failures = []
@@ -64,23 +55,16 @@ for threads in (int(t) for t in counts.split(",")):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--build-dir", default=str(ROOT / "build-bench"))
+    ap = bench_arguments(__doc__)
     ap.add_argument("-n", type=int, default=8000)
     ap.add_argument("--threads", default="1,2,4,8")
     args = ap.parse_args()
     build_dir = pathlib.Path(args.build_dir).resolve()
-    proc, info = start_responder(build_dir)
-    try:
-        with tempfile.TemporaryDirectory() as tmp:
-            p12 = make_identity(tmp)
-            env = dict(os.environ, SSL_CERT_FILE=info["ca"])
-            out = subprocess.run([sys.executable, "-c", RUN, str(build_dir), info["url"], p12,
-                                  str(args.n), args.threads], check=True, capture_output=True,
-                                 text=True, env=env, cwd=tmp)
-    finally:
-        proc.stdin.close()
-        proc.wait(timeout=10)
+    with responder_session(build_dir) as (_, info, p12, tmp):
+        env = dict(os.environ, SSL_CERT_FILE=info["ca"])
+        out = subprocess.run([sys.executable, "-c", RUN, str(build_dir), info["url"], p12,
+                              str(args.n), args.threads], check=True, capture_output=True,
+                             text=True, env=env, cwd=tmp)
     rates = {}
     for line in out.stdout.strip().splitlines():
         row = json.loads(line)

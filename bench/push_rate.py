@@ -15,18 +15,16 @@ to push order reports, each stamped with the CLOCK_MONOTONIC time it was written
 Usage: bench/push_rate.py [--build-dir DIR] [-n N] [--skip-memory]
 """
 
-import argparse
 import json
 import os
 import pathlib
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from order_roundtrip import ROOT, make_identity, start_responder  # noqa: E402
+from order_roundtrip import bench_arguments, responder_session  # noqa: E402
 
 
 def rss_kib():
@@ -72,51 +70,44 @@ def run(responder, receiver, count, rate, timeout):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--build-dir", default=str(ROOT / "build-bench"))
+    ap = bench_arguments(__doc__)
     ap.add_argument("-n", type=int, default=200000)
     ap.add_argument("--skip-memory", action="store_true")
     args = ap.parse_args()
     build_dir = pathlib.Path(args.build_dir).resolve()
     sys.path.insert(0, str(build_dir))
-    proc, info = start_responder(build_dir)
     results = {}
-    try:
-        with tempfile.TemporaryDirectory() as tmp:
-            p12 = make_identity(tmp)
-            os.environ["SSL_CERT_FILE"] = info["ca"]
-            os.chdir(tmp)  # the SDK's log folder goes there
-            import _zelto_kiv as z
-            sdk = z.CoreSDK(info["url"])
-            login = sdk.login("A123456789", "bench-password", p12, "bench")
-            if not login.is_success:
-                raise SystemExit(f"push_rate: login failed: {login.message}")
-            receiver = Receiver()
-            sdk.set_on_order(receiver)
-            run(proc, receiver, 1000, 0, 60)  # warm-up
+    with responder_session(build_dir) as (proc, info, p12, tmp):
+        os.environ["SSL_CERT_FILE"] = info["ca"]
+        os.chdir(tmp)  # the SDK's log folder goes there
+        import _zelto_kiv as z
+        sdk = z.CoreSDK(info["url"])
+        login = sdk.login("A123456789", "bench-password", p12, "bench")
+        if not login.is_success:
+            raise SystemExit(f"push_rate: login failed: {login.message}")
+        receiver = Receiver()
+        sdk.set_on_order(receiver)
+        run(proc, receiver, 1000, 0, 60)  # warm-up
 
-            seconds = run(proc, receiver, args.n, 0, 600)
-            results["burst_events"] = args.n
-            results["burst_events_per_s"] = args.n / seconds
+        seconds = run(proc, receiver, args.n, 0, 600)
+        results["burst_events"] = args.n
+        results["burst_events_per_s"] = args.n / seconds
 
-            receiver.keep = True
-            run(proc, receiver, 10000, 10000, 120)
-            receiver.keep = False
-            lat = sorted(receiver.latencies)
-            results["paced_rate"] = 10000
-            results["paced_p50_us"] = lat[len(lat) // 2]
-            results["paced_p99_us"] = lat[min(len(lat) - 1, int(len(lat) * 0.99))]
+        receiver.keep = True
+        run(proc, receiver, 10000, 10000, 120)
+        receiver.keep = False
+        lat = sorted(receiver.latencies)
+        results["paced_rate"] = 10000
+        results["paced_p50_us"] = lat[len(lat) // 2]
+        results["paced_p99_us"] = lat[min(len(lat) - 1, int(len(lat) * 0.99))]
 
-            if not args.skip_memory:
-                before = rss_kib()
-                run(proc, receiver, 1_000_000, 0, 1800)
-                time.sleep(1)
-                results["rss_before_1m_kib"] = before
-                results["rss_after_1m_kib"] = rss_kib()
-            sdk.logout()
-    finally:
-        proc.stdin.close()
-        proc.wait(timeout=10)
+        if not args.skip_memory:
+            before = rss_kib()
+            run(proc, receiver, 1_000_000, 0, 1800)
+            time.sleep(1)
+            results["rss_before_1m_kib"] = before
+            results["rss_after_1m_kib"] = rss_kib()
+        sdk.logout()
     print(json.dumps(results))
     return 0
 

@@ -5,7 +5,6 @@ anything is sent, the replies turned into records with their printed forms, ever
 of a reply, and the log lines."""
 import base64
 import datetime
-import textwrap
 import threading
 import time
 
@@ -14,7 +13,8 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
-from frames_helpers import compact, logged_in, request_frame, stock_common
+from frames_helpers import (check_refused_after_logout, compact, logged_in, logged_in_script,
+                            request_frame, stock_common)
 
 PASSWORD = "Accounting-pw-5521"
 INFO = "RepXBIFSINS"      # margin quota, day-trade information (and the realized pre-query)
@@ -167,12 +167,7 @@ def test_account_type_then_login_and_nothing_is_sent(session):
     for call in all_queries(session):
         assert call(session.futopt).message == "帳號類別錯誤"
     assert session.broker.frames() == []
-    assert session.sdk.logout() is True
-    session.broker.clear_frames()
-    for call in all_queries(session):
-        assert call(session.stock).message == "Not Login Error"
-        assert call(session.futopt).message == "帳號類別錯誤"
-    assert session.broker.frames() == []
+    check_refused_after_logout(session, all_queries(session), session.stock, session.futopt)
 
 
 # ---- replies into records ----------------------------------------------------------------
@@ -634,13 +629,7 @@ def test_log_lines(fake_broker, cert_fixtures, tmp_path):
     answers = iter([frames.ok_body(INFO, **quota_members([DAY_TRADE_1101])), frames.ok_body(INFO)])
     fake_broker.script(INFO, lambda frame, broker: Reply(body=next(answers, frames.ok_body(
         INFO, **quota_members([DAY_TRADE_1101])))))
-    r = run_python(textwrap.dedent(f"""
-        import _zelto_kiv as z
-        sdk = z.CoreSDK({fake_broker.url!r})
-        r = sdk.login({fx.personal_id!r}, {PASSWORD!r}, {str(fx.path)!r}, {fx.password!r})
-        assert r.is_success, r.message
-        stock = [a for a in r.data if a.account_type == "stock"][0]
-        futopt = [a for a in r.data if a.account_type == "futopt"][0]
+    r = run_python(logged_in_script(fake_broker, fx, PASSWORD, f"""
         acc = sdk.accounting
         assert acc.realized_gains_and_loses(stock).is_success
         assert acc.realized_gains_and_loses_summary(stock).message == "查無資料"

@@ -3,6 +3,8 @@ attributes, printed forms and argument errors."""
 import pytest
 
 import _zelto_kiv as z
+from class_helpers import (attributes, check_class_description, check_type_error, lines,
+                           replaced)
 
 B, T = z.BSAction, z.TimeInForce
 TT, TC, OP, SS = z.TradingType, z.TriggerContent, z.Operator, z.StopSign
@@ -15,10 +17,6 @@ FUTOPT_ARGS = (B.Sell, "TXFA4", FCM.Future, FCP.Limit, T.IOC, FCO.Close)
 TPSL_ARGS = ("100", T.ROD, CP.Limit, CO.Stock)
 FUTOPT_TPSL_ARGS = ("21000", T.FOK, FCP.Market, FCO.New)
 DAY_TRADE_ARGS = ("1330", True, CP.Limit)
-
-
-def lines(*rows):
-    return "\n".join(rows)
 
 
 # --- class descriptions ------------------------------------------------------------
@@ -66,36 +64,11 @@ SAMPLES = {
 
 @pytest.mark.parametrize("name", list(CLASSES))
 def test_class_description(name):
-    signature, attributes = CLASSES[name]
-    cls = getattr(z, name)
-    assert repr(cls) == f"<class 'builtins.{name}'>"
-    assert cls.__text_signature__ == signature
-    assert cls.__doc__ == ""
-    descriptors = [k for k, v in vars(cls).items() if type(v).__name__ == "getset_descriptor"]
-    assert descriptors == [a for a, _ in attributes]
-    for attribute, doc in attributes:
-        assert getattr(cls, attribute).__doc__ == doc
-    obj = SAMPLES[name]()
-    assert repr(obj) == str(obj)
-    for attribute, _ in attributes:
-        value = getattr(obj, attribute)
-        with pytest.raises(AttributeError):
-            setattr(obj, attribute, value)
-        with pytest.raises(AttributeError):
-            delattr(obj, attribute)
-    with pytest.raises(AttributeError):
-        obj.extra = 1
-    with pytest.raises(TypeError):
-        type("Sub", (cls,), {})
+    signature, docs = CLASSES[name]
+    check_class_description(name, signature, docs, SAMPLES[name]())
 
 
 # --- constructors and attributes ---------------------------------------------------
-
-def attributes(obj):
-    cls = type(obj)
-    return {k: getattr(obj, k) for k, v in vars(cls).items()
-            if type(v).__name__ == "getset_descriptor"}
-
 
 def same_values(a, b):
     """Two objects of one class holding the same values (nested legs by their text)."""
@@ -293,12 +266,6 @@ def test_texts_are_escaped_in_the_printed_form():
 
 # --- argument errors ------------------------------------------------------------------
 
-def replaced(args, index, value):
-    args = list(args)
-    args[index] = value
-    return args
-
-
 ERRORS = [
     # Condition
     (z.Condition, (), {},
@@ -443,10 +410,7 @@ ERRORS = [
 @pytest.mark.parametrize("cls, args, kwargs, text", ERRORS,
                          ids=[f"{e[0].__name__}-{i}" for i, e in enumerate(ERRORS)])
 def test_argument_errors(cls, args, kwargs, text):
-    with pytest.raises(TypeError) as info:
-        cls(*args, **kwargs)
-    assert type(info.value) is TypeError
-    assert str(info.value) == text
+    check_type_error(cls, args, kwargs, text)
 
 
 @pytest.mark.parametrize("make", [

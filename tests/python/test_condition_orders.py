@@ -4,20 +4,17 @@ field by field with what the protocol's rules give, the checks made before anyth
 sent, the reply outcomes, and calls that go on while a placement waits."""
 import datetime
 import json
-import textwrap
-import threading
-import time
 
 import pytest
 
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
-from frames_helpers import Session, logged_in
+from frames_helpers import (Session, check_other_call_finishes_first, logged_in, logged_in_script,
+                            smart_identity)
 
 PASSWORD = "Cond-pw-2718"
 OPRN = "AtxXBFTXORD"
-LOGIN_IP = "127.0.0.1"  # the part of the default scenario's lmor after its last "//"
 
 
 def placed(guid="G-1", code="0", advisory="accepted", key="SmartOrderResponse"):
@@ -73,17 +70,12 @@ def future_wire_symbol():
 
 # ---- expected requests, from the protocol's rules -------------------------------------------
 
-def identity(s, account):
-    return {"ID": s.fx.personal_id, "acno": account.account, "unit": account.branch_no,
-            "IPAddress": LOGIN_IP}
-
-
 def stock_content(s, **changes):
     content = {"buySell": "B", "convertKind": "0", "convertValue": 0, "offsetType": " ",
                "diff": 0, "leadingCode": "01", "marketType": "T", "notify": "O",
                "orderCond": " ", "orderKind": "0", "price": 1999, "priceMark": "0",
                "amount": 0, "stockNos": 2, "stockNosLimit": 0, "telNo": 0, "ticketID": "2330",
-               "dayTradeID": "", "InputMark": "0", **identity(s, s.stock)}
+               "dayTradeID": "", "InputMark": "0", **smart_identity(s, s.stock)}
     content.update(changes)
     return content
 
@@ -94,7 +86,7 @@ def futopt_content(s, **changes):
                "orderCond": " ", "orderKind": None, "price": 1700050, "priceMark": "0",
                "amount": 0, "stockNos": 2, "stockNosLimit": 0, "telNo": 0,
                "ticketID": future_wire_symbol(), "dayTradeID": "", "InputMark": "0",
-               **identity(s, s.futopt)}
+               **smart_identity(s, s.futopt)}
     content.update(changes)
     return content
 
@@ -585,24 +577,13 @@ def test_reply_outcomes(session, reply, expected):
 def test_other_calls_and_threads_run_while_a_condition_order_waits(session):
     s = session
     s.broker.script(OPRN, Reply(delay=1.5, body=placed().body), once=True)
-    out = {}
-
-    def place():
-        out["result"] = s.sdk.stock.single_condition(s.stock, day(), day(), z.StopSign.Full,
-                                                     cond(), stock_order())
-        out["done"] = time.monotonic()
-
-    t = threading.Thread(target=place)
-    t.start()
-    s.broker.wait_frames(1, OPRN)
     order = z.Order(z.BSAction.Buy, "2330", 1000, z.MarketType.Common, z.PriceType.Limit,
                     z.TimeInForce.ROD, z.OrderType.Stock, price="580")
-    other = s.sdk.stock.place_order(s.stock, order)
-    other_done = time.monotonic()
-    t.join(10)
-    assert other.is_success, other.message
-    assert out["result"].is_success, out["result"].message
-    assert other_done < out["done"]
+    check_other_call_finishes_first(
+        s.broker, OPRN,
+        lambda: s.sdk.stock.single_condition(s.stock, day(), day(), z.StopSign.Full, cond(),
+                                             stock_order()),
+        lambda: s.sdk.stock.place_order(s.stock, order))
 
 
 # ---- log lines --------------------------------------------------------------------------------
@@ -612,14 +593,8 @@ def test_elapsed_time_lines_also_for_failed_calls(fake_broker, cert_fixtures, tm
     # Stop orders are refused by the server's status: the call still writes its line.
     fake_broker.script(OPRN, lambda frame, broker: Reply(body=frames.failed_body(OPRN, "busy"))
                        if frame.payload.get("webapi") == "SubscribeAPI" else placed())
-    r = run_python(textwrap.dedent(f"""
+    r = run_python(logged_in_script(fake_broker, fx, PASSWORD, f"""
         import datetime
-        import _zelto_kiv as z
-        sdk = z.CoreSDK({fake_broker.url!r})
-        r = sdk.login({fx.personal_id!r}, {PASSWORD!r}, {str(fx.path)!r}, {fx.password!r})
-        assert r.is_success, r.message
-        stock = [a for a in r.data if a.account_type == "stock"][0]
-        futopt = [a for a in r.data if a.account_type == "futopt"][0]
         today = datetime.date.today().strftime("%Y%m%d")
         c = z.Condition(z.TradingType.Reference, "2330", z.TriggerContent.MatchedPrice, "1",
                         z.Operator.GreaterThan)

@@ -5,7 +5,6 @@ the signed cancel, every failure text, and the SDK going on afterwards."""
 import datetime
 import gc
 import json
-import textwrap
 import threading
 import time
 
@@ -14,8 +13,9 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
-from frames_helpers import (Session, compact, logged_in, payload_text, request_frame,
-                            signed)
+from frames_helpers import (Session, check_refusals, compact, in_array_form, logged_in,
+                            logged_in_script, payload_text, query_child, query_detail,
+                            request_frame, signed)
 
 PASSWORD = "Cond-pw-2207"
 QUERY = "GetXBFTXOrd"
@@ -32,32 +32,18 @@ def session(fake_broker, cert_fixtures):
 
 # ---- replies and expected frames ----------------------------------------------------------
 
+CONDITION_VALUES = {"contentConvert": "price >= 580", "priceConvert": "580",
+                    "stockNosConvert": "1"}
+
+
 def child(acno="9801234", **changes):
-    record = {"guid": "c-1", "acno": acno, "contentConvert": "price >= 580",
-              "notifyConvert": "order", "buySellConvert": "Buy", "productConvert": "2330",
-              "priceConvert": "580", "stockNosConvert": "1", "matchNosConvert": "0",
-              "stDate": "2024/01/05", "statusCodeConvert": "Sent", "statusErrorConvert": ""}
-    record.update(changes)
-    return record
+    return query_child(acno, **dict(CONDITION_VALUES, **changes))
 
 
 def detail(acno="9801234", guid="g-1", **changes):
-    record = {"guid": guid, "batchNo": "b-1", "sOrderLevel": "1", "statusTime": "09:00:01",
-              "orderkindNoName": "condition", "parentGUID": None, "ticketID": "2330",
-              "amount": "580000", "childBatchNo": "", "acno": acno,
-              "contentConvert": "price >= 580", "notifyConvert": "order",
-              "buySellConvert": "Buy", "productConvert": "2330", "priceConvert": "580",
-              "stockNosConvert": "1", "matchNosConvert": "0", "subscribeTime": "08:59:00",
-              "stDate": "2024/01/05", "statusCodeConvert": "Waiting",
-              "statusErrorConvert": None, "detailRecordsCount": "1",
-              "detailRecords": [child(acno)], "parentChildRecordsCount": "0",
-              "parentChildRecords": []}
-    record.update(changes)
-    return record
-
-
-DETAIL_KEYS = list(detail())
-CHILD_KEYS = list(child())
+    values = dict(CONDITION_VALUES, sOrderLevel="1", orderkindNoName="condition",
+                  amount="580000")
+    return query_detail(acno, guid, child(acno), **dict(values, **changes))
 
 
 def verdict(code="0", advisory="ok"):
@@ -176,13 +162,6 @@ def test_inner_request_text_escapes_like_any_json_text(session):
 
 
 # ---- results ------------------------------------------------------------------------------
-
-def in_array_form(record):
-    out = [record[k] for k in DETAIL_KEYS]
-    out[DETAIL_KEYS.index("detailRecords")] = [[c[k] for k in CHILD_KEYS]
-                                               for c in record["detailRecords"]]
-    return out
-
 
 @pytest.mark.parametrize("form", ["object", "array"])
 def test_results_become_condition_details_in_both_forms(session, form):
@@ -312,10 +291,7 @@ def test_checks_fail_before_anything_is_sent(session):
         (lambda: stock.get_condition_history(s, "20240230", "20240301"), "日期格式錯誤"),
         (lambda: futopt.get_condition_history(f, "", "20240301"), "日期格式錯誤"),
     ]
-    for call, text in cases:
-        result = call()
-        assert not result.is_success and result.message == text and result.data is None
-    assert session.broker.frames() == []
+    check_refusals(session.broker, cases)
 
 
 def test_not_logged_in(session, fake_broker):
@@ -460,12 +436,8 @@ def test_elapsed_time_lines_under_client(fake_broker, cert_fixtures, tmp_path):
         QUERY, "系統忙碌")) if frame.payload.get("webapi") == "QByBatchNo" else listing())
     fake_broker.script(CANCEL, Reply(body=frames.ok_body(CANCEL, RESPONSE={
         "reply": verdict()})))
-    r = run_python(textwrap.dedent(f"""
-        import _zelto_kiv as z
-        sdk = z.CoreSDK({fake_broker.url!r})
-        r = sdk.login({fx.personal_id!r}, {PASSWORD!r}, {str(fx.path)!r}, {fx.password!r})
-        assert r.is_success, r.message
-        acct = [a for a in r.data if a.account_type == "stock"][0]
+    r = run_python(logged_in_script(fake_broker, fx, PASSWORD, f"""
+        acct = stock
         s = sdk.stock
         assert s.get_condition_order(acct).is_success
         assert s.get_condition_daytrade_by_id(acct, "g").is_success

@@ -5,7 +5,6 @@ text, with the SDK usable afterwards."""
 import base64
 import datetime
 import json
-import textwrap
 import threading
 
 import pytest
@@ -13,7 +12,7 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
-from frames_helpers import futopt_common, logged_in, request_frame
+from frames_helpers import futopt_common, logged_in, logged_in_script, request_frame
 
 PASSWORD = "Futacc-pw-2231"
 EQUITY = "GetCAFMAFun"
@@ -505,13 +504,8 @@ def test_log_lines(fake_broker, cert_fixtures, tmp_path):
     fake_broker.script("WktXBFTXAcc", Reply(body=frames.ok_body(
         "WktXBFTXAcc", XBFTXACC={"date": "20240408", "curr": "NTD"})))
     year = datetime.date.today().year % 10
-    r = run_python(textwrap.dedent(f"""
-        import _zelto_kiv as z
-        sdk = z.CoreSDK({fake_broker.url!r})
-        r = sdk.login({fx.personal_id!r}, {PASSWORD!r}, {str(fx.path)!r}, {fx.password!r})
-        assert r.is_success, r.message
-        a = [a for a in r.data if a.account_type == "futopt"][0]
-        s = [a for a in r.data if a.account_type == "stock"][0]
+    r = run_python(logged_in_script(fake_broker, fx, PASSWORD, f"""
+        a, s = futopt, stock
         acc = sdk.futopt_accounting
         assert acc.query_margin_equity(a).message == "系統忙碌"
         assert acc.query_margin_equity(s).message == "帳號類別錯誤"

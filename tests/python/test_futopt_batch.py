@@ -5,7 +5,6 @@ FutOptOrderResult per reply record, in reply order, per-entry failures included;
 batch list and detail queries; the failures of the reply; the log lines."""
 import base64
 import datetime
-import textwrap
 import threading
 
 import pytest
@@ -13,6 +12,8 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python, wait_for
 from fake_broker import Reply, frames
+from frames_helpers import (call_and_frame, check_refusals, check_refused_after_logout,
+                            logged_in_script)
 from test_futopt_orders import (FUTURE, ORDER_RECORD, PASSWORD, PLACE_CASES, Y,  # noqa: F401
                                 expected_frame, futopt_common, futopt_order, last_frame,
                                 session, signed)
@@ -116,10 +117,7 @@ def test_batch_frames_are_flat_sorted_numbered_and_signed(session):
               comm2=None)),
     ]
     for call, own in change_cases:
-        session.broker.clear_frames()
-        result = call()
-        assert result.is_success, result.message
-        frame = last_frame(session.broker, BATCH)
+        _, frame = call_and_frame(session.broker, BATCH, call)
         assert frame.raw == expected_frame(frame, BATCH, signed(futopt_common(**own), fx))
         assert frame.signature.ok
 
@@ -185,10 +183,7 @@ def test_limits_and_entry_checks_fail_before_anything_is_sent(session):
          "Price should be numbers with up to 2 decimal places, input is x"),
         (lambda: futopt.batch_cancel_order(acct, [placed] * 101), LIMIT_TEXT),
     ]
-    for call, text in cases:
-        result = call()
-        assert (result.is_success, result.message, result.data) == (False, text, None)
-    assert session.broker.frames() == []
+    check_refusals(session.broker, cases)
 
 
 def checked_calls(session, placed):
@@ -212,11 +207,8 @@ def test_account_type_then_login_before_everything(session):
     session.broker.clear_frames()
     for call in calls:
         assert call(session.stock).message == "帳號類別錯誤"
-    assert session.sdk.logout() is True
-    for call in calls:
-        assert call(session.futopt).message == "Not Login Error"
-        assert call(session.stock).message == "帳號類別錯誤"
     assert session.broker.frames() == []
+    check_refused_after_logout(session, calls, session.futopt, session.stock)
 
 
 def test_user_def_is_cut_at_a_whole_character_and_reported(session):
@@ -381,12 +373,8 @@ def test_failed_or_unreadable_replies_fail_the_call_and_the_sdk_goes_on(session,
 def test_log_lines(fake_broker, cert_fixtures, tmp_path):
     fx = cert_fixtures["legacy"]
     fake_broker.script(BATCH, answer_each_entry)
-    r = run_python(textwrap.dedent(f"""
-        import _zelto_kiv as z
-        sdk = z.CoreSDK({fake_broker.url!r})
-        r = sdk.login({fx.personal_id!r}, {PASSWORD!r}, {str(fx.path)!r}, {fx.password!r})
-        acct = [a for a in r.data if a.account_type == "futopt"][0]
-        stock = [a for a in r.data if a.account_type == "stock"][0]
+    r = run_python(logged_in_script(fake_broker, fx, PASSWORD, f"""
+        acct = futopt
         f = sdk.futopt
         o = z.FutOptOrder(z.FutOptMarketType.Future, z.FutOptPriceType.Limit, z.TimeInForce.ROD,
                           z.FutOptOrderType.Auto, z.BSAction.Buy, "TXFD{Y}", lot=1,

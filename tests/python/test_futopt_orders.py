@@ -6,7 +6,6 @@ pushed order, change and fill reports reaching their callbacks."""
 import base64
 import datetime
 import gc
-import textwrap
 import threading
 
 import pytest
@@ -14,7 +13,8 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
-from frames_helpers import (Session, compact, futopt_common, last_frame, logged_in,
+from frames_helpers import (Session, call_and_frame, check_refusals, check_refused_after_logout,
+                            compact, futopt_common, last_frame, logged_in, logged_in_script,
                             request_frame, signed)
 
 PASSWORD = "Futopt-pw-2207"
@@ -191,11 +191,8 @@ def test_query_frames_byte_for_byte(session):
          futopt_common(lino="31", date="20240105", date1="20240204", _zero=0)),
     ]
     for call, oprn, payload in cases:
-        session.broker.clear_frames()
-        result = call()
-        assert result.is_success, result.message
+        result, frame = call_and_frame(session.broker, oprn, call)
         assert result.data == []
-        frame = last_frame(session.broker, oprn)
         assert frame.raw == expected_frame(frame, oprn, payload)
         assert frame.signature is None  # queries are not signed
 
@@ -265,10 +262,7 @@ def test_checks_arrive_as_failed_results_and_nothing_is_sent(session):
         (lambda: futopt.filled_history(session.stock, z.FutOptMarketType.Future, "bad"),
          "帳號類別錯誤"),
     ]
-    for call, message in cases:
-        result = call()
-        assert (result.is_success, result.message, result.data) == (False, message, None)
-    assert session.broker.frames() == []
+    check_refusals(session.broker, cases)
     # Thirty days pass, and so does an end before the start.
     assert futopt.order_history(acct, "20240105", "2024/02/04").is_success
     assert futopt.filled_history(acct, z.FutOptMarketType.Option, "20240204",
@@ -278,8 +272,6 @@ def test_checks_arrive_as_failed_results_and_nothing_is_sent(session):
 def test_not_logged_in_then_account_type_first(session):
     futopt = session.sdk.futopt
     placed = futopt.place_order(session.futopt, futopt_order()).data
-    assert session.sdk.logout() is True
-    session.broker.clear_frames()
     calls = [
         lambda a: futopt.place_order(a, futopt_order()),
         lambda a: futopt.cancel_order(a, placed),
@@ -290,10 +282,7 @@ def test_not_logged_in_then_account_type_first(session):
         lambda a: futopt.order_history(a, "bad", "bad"),
         lambda a: futopt.filled_history(a, z.FutOptMarketType.Future, "bad"),
     ]
-    for call in calls:
-        assert call(session.futopt).message == "Not Login Error"
-        assert call(session.stock).message == "帳號類別錯誤"
-    assert session.broker.frames() == []
+    check_refused_after_logout(session, calls, session.futopt, session.stock)
 
 
 def test_user_def_over_ten_bytes_is_cut_and_reported(session):
@@ -692,13 +681,8 @@ def read_log(tmp_path, name):
 
 def test_log_lines_of_the_order_calls_and_queries(fake_broker, cert_fixtures, tmp_path):
     fx = cert_fixtures["legacy"]
-    r = run_python(textwrap.dedent(f"""
-        import _zelto_kiv as z
-        sdk = z.CoreSDK({fake_broker.url!r})
-        r = sdk.login({fx.personal_id!r}, {PASSWORD!r}, {str(fx.path)!r}, {fx.password!r})
-        assert r.is_success, r.message
-        acct = [a for a in r.data if a.account_type == "futopt"][0]
-        stock = [a for a in r.data if a.account_type == "stock"][0]
+    r = run_python(logged_in_script(fake_broker, fx, PASSWORD, f"""
+        acct = futopt
         f = sdk.futopt
         o = z.FutOptOrder(z.FutOptMarketType.Future, z.FutOptPriceType.Limit, z.TimeInForce.ROD,
                           z.FutOptOrderType.Auto, z.BSAction.Buy, "TXFD{Y}", lot=1,

@@ -4,13 +4,13 @@ entry checks made before anything is sent; one OrderResult per reply record, in 
 order; the batch list and detail queries; and the failures of the reply."""
 import base64
 import gc
-import textwrap
 
 import pytest
 
 import _zelto_kiv as z
 from conftest import run_python, wait_for
 from fake_broker import Reply, frames
+from frames_helpers import call_and_frame, logged_in_script
 from test_stock_orders import (PASSWORD, expected_frame, last_frame, order, read_log,
                                session, signed, stock_common, today)  # noqa: F401
 
@@ -87,10 +87,7 @@ def test_batch_frames_are_flat_sorted_numbered_and_signed(session):
               txse2=placed[1].seq_no)),
     ]
     for call, own in cases:
-        session.broker.clear_frames()
-        result = call()
-        assert result.is_success, result.message
-        frame = last_frame(session.broker, BATCH)
+        _, frame = call_and_frame(session.broker, BATCH, call)
         assert frame.raw == expected_frame(frame, BATCH, signed(stock_common(**own), fx))
         assert frame.signature.ok
 
@@ -288,12 +285,8 @@ def test_failed_or_unreadable_replies_fail_the_call_and_the_sdk_goes_on(session,
 def test_log_lines(fake_broker, cert_fixtures, tmp_path):
     fx = cert_fixtures["legacy"]
     fake_broker.script(BATCH, answer_each_entry)
-    r = run_python(textwrap.dedent(f"""
-        import _zelto_kiv as z
-        sdk = z.CoreSDK({fake_broker.url!r})
-        r = sdk.login({fx.personal_id!r}, {PASSWORD!r}, {str(fx.path)!r}, {fx.password!r})
-        acct = [a for a in r.data if a.account_type == "stock"][0]
-        futopt = [a for a in r.data if a.account_type == "futopt"][0]
+    r = run_python(logged_in_script(fake_broker, fx, PASSWORD, f"""
+        acct = stock
         o = z.Order(z.BSAction.Buy, "2330", 1000, z.MarketType.Common, z.PriceType.Limit,
                     z.TimeInForce.ROD, z.OrderType.Stock, price="580")
         s = sdk.stock

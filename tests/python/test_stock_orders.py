@@ -4,7 +4,6 @@ OrderResult / FilledData, failures of the server and the connection, concurrency
 the log lines."""
 import base64
 import datetime
-import textwrap
 import threading
 import time
 
@@ -13,7 +12,9 @@ import pytest
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
-from frames_helpers import (Session, compact, last_frame, logged_in, request_frame, signed,
+from frames_helpers import (Session, call_and_frame, check_other_call_finishes_first,
+                            check_refusals, check_refused_after_logout, compact, last_frame,
+                            logged_in, logged_in_script, request_frame, run_in_thread, signed,
                             stock_common)
 
 PASSWORD = "Order-pw-4410"
@@ -145,11 +146,8 @@ def test_query_frames_byte_for_byte(session):
          stock_common(date="20240105", date1="20240204", _zero=0)),
     ]
     for call, oprn, payload in cases:
-        session.broker.clear_frames()
-        result = call()
-        assert result.is_success, result.message
+        result, frame = call_and_frame(session.broker, oprn, call)
         assert result.data == []
-        frame = last_frame(session.broker, oprn)
         assert frame.raw == expected_frame(frame, oprn, payload)
         assert frame.signature is None  # queries are not signed
 
@@ -198,10 +196,7 @@ def test_checks_arrive_as_failed_results_and_nothing_is_sent(session):
         (lambda: stock.get_order_results(session.futopt), "帳號類別錯誤"),
         (lambda: stock.cancel_order(session.futopt, placed), "帳號類別錯誤"),
     ]
-    for call, message in cases:
-        result = call()
-        assert (result.is_success, result.message, result.data) == (False, message, None)
-    assert session.broker.frames() == []
+    check_refusals(session.broker, cases)
 
 
 def test_odd_lot_and_zero_quantity_changes_pass_the_checks(session):
@@ -215,8 +210,6 @@ def test_odd_lot_and_zero_quantity_changes_pass_the_checks(session):
 def test_not_logged_in_then_account_type_first(session):
     stock = session.sdk.stock
     placed = stock.place_order(session.stock, order()).data
-    assert session.sdk.logout() is True
-    session.broker.clear_frames()
     calls = [
         lambda a: stock.place_order(a, order()),
         lambda a: stock.cancel_order(a, placed),
@@ -227,10 +220,7 @@ def test_not_logged_in_then_account_type_first(session):
         lambda a: stock.order_history(a, "bad date"),
         lambda a: stock.filled_history(a),
     ]
-    for call in calls:
-        assert call(session.stock).message == "Not Login Error"
-        assert call(session.futopt).message == "帳號類別錯誤"
-    assert session.broker.frames() == []
+    check_refused_after_logout(session, calls, session.stock, session.futopt)
 
 
 def test_user_def_over_ten_bytes_is_cut_and_reported(session):
@@ -537,27 +527,11 @@ def test_server_close_during_a_wait(session, call):
 
 # ---- concurrency -------------------------------------------------------------------------
 
-def run_in_thread(fn):
-    out = {}
-
-    def target():
-        out["result"] = fn()
-        out["done"] = time.monotonic()
-
-    t = threading.Thread(target=target)
-    t.start()
-    return t, out
-
-
 def test_a_query_completes_while_place_order_waits(session):
     session.broker.script(ORDER, Reply(delay=1.5), once=True)
-    t, out = run_in_thread(lambda: session.sdk.stock.place_order(session.stock, order()))
-    session.broker.wait_frames(1, ORDER)
-    query = session.sdk.stock.get_order_results(session.stock)
-    query_done = time.monotonic()
-    t.join(10)
-    assert query.is_success and out["result"].is_success
-    assert query_done < out["done"]
+    check_other_call_finishes_first(
+        session.broker, ORDER, lambda: session.sdk.stock.place_order(session.stock, order()),
+        lambda: session.sdk.stock.get_order_results(session.stock))
 
 
 @pytest.mark.parametrize("then", ["place_order", "logout"])
@@ -682,12 +656,8 @@ def test_log_lines_of_the_order_calls_and_queries(fake_broker, cert_fixtures, tm
         ORDER, "委託價格超過漲跌幅")) if frame.payload.get("symb") == "9999" else None)
     fake_broker.script(QUERY, lambda frame, broker: Reply(body=frames.failed_body(
         QUERY, "系統忙碌")) if frame.payload.get("_verb") == "1" else None)
-    r = run_python(textwrap.dedent(f"""
-        import _zelto_kiv as z
-        sdk = z.CoreSDK({fake_broker.url!r})
-        r = sdk.login({fx.personal_id!r}, {PASSWORD!r}, {str(fx.path)!r}, {fx.password!r})
-        assert r.is_success, r.message
-        acct = [a for a in r.data if a.account_type == "stock"][0]
+    r = run_python(logged_in_script(fake_broker, fx, PASSWORD, f"""
+        acct = stock
         s = sdk.stock
         o = z.Order(z.BSAction.Buy, "2330", 1000, z.MarketType.Common, z.PriceType.Limit,
                     z.TimeInForce.ROD, z.OrderType.Stock, price="580")

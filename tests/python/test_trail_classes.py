@@ -4,6 +4,7 @@ attributes, printed forms and argument errors."""
 import pytest
 
 import _zelto_kiv as z
+from class_helpers import attributes, check_class_description, check_type_error, lines, replaced
 
 B, T, D = z.BSAction, z.TimeInForce, z.Direction
 CP, CO = z.ConditionPriceType, z.ConditionOrderType
@@ -34,35 +35,11 @@ CLASSES = {
 }
 
 
-def lines(*rows):
-    return "\n".join(rows)
-
-
-def attributes(obj):
-    return {k: getattr(obj, k) for k, v in vars(type(obj)).items()
-            if type(v).__name__ == "getset_descriptor"}
-
-
 @pytest.mark.parametrize("name", list(CLASSES))
 def test_class_description(name):
     signature, fields, make = CLASSES[name]
-    cls = getattr(z, name)
-    assert repr(cls) == f"<class 'builtins.{name}'>"
-    assert cls.__text_signature__ == signature
-    assert cls.__doc__ == ""
-    descriptors = [k for k, v in vars(cls).items() if type(v).__name__ == "getset_descriptor"]
-    assert descriptors == fields
-    for field in fields:
-        expected = "交易類別" if field == "symbol" else ""
-        assert getattr(cls, field).__doc__ == expected
-    obj = make()
-    for field in fields:
-        with pytest.raises(AttributeError):
-            setattr(obj, field, getattr(obj, field))
-    with pytest.raises(AttributeError):
-        obj.extra = 1
-    with pytest.raises(TypeError):
-        type("Sub", (cls,), {})
+    docs = [(field, "交易類別" if field == "symbol" else "") for field in fields]
+    check_class_description(name, signature, docs, make())
 
 
 def test_attributes_in_their_classes_and_by_keyword():
@@ -116,12 +93,6 @@ def test_printed_forms():
         '    start_time: "a\\"b",', "    end_time: Some(", '        "130000",', "    ),", "}")
 
 
-def replaced(args, index, value):
-    args = list(args)
-    args[index] = value
-    return args
-
-
 ERRORS = [
     (z.TrailOrder, TRAIL_ARGS[:9], {},
      "TrailOrder.__new__() missing 1 required positional argument: 'order_type'"),
@@ -156,10 +127,7 @@ ERRORS = [
 @pytest.mark.parametrize("cls, args, kwargs, text", ERRORS,
                          ids=[f"{e[0].__name__}-{i}" for i, e in enumerate(ERRORS)])
 def test_argument_errors(cls, args, kwargs, text):
-    with pytest.raises(TypeError) as info:
-        cls(*args, **kwargs)
-    assert type(info.value) is TypeError
-    assert str(info.value) == text
+    check_type_error(cls, args, kwargs, text)
 
 
 @pytest.mark.parametrize("make", [

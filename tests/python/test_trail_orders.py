@@ -5,21 +5,18 @@ windows, the refusals made before anything is sent, and the trail-profit queries
 their replies in both forms."""
 import datetime
 import json
-import textwrap
-import threading
-import time
 
 import pytest
 
 import _zelto_kiv as z
 from conftest import run_python
 from fake_broker import Reply, frames
-from frames_helpers import Session, logged_in
+from frames_helpers import (Session, check_other_call_finishes_first, in_array_form, logged_in,
+                            logged_in_script, query_child, query_detail, smart_identity)
 
 PASSWORD = "Trail-pw-1618"
 PLACE = "AtxXBFTXORD"
 QUERY = "GetXBFTXOrd"
-LOGIN_IP = "127.0.0.1"  # the part of the default scenario's lmor after its last "//"
 
 B, T, D, SS = z.BSAction, z.TimeInForce, z.Direction, z.StopSign
 CP, CO, CM = z.ConditionPriceType, z.ConditionOrderType, z.ConditionMarketType
@@ -97,17 +94,12 @@ def futopt_order(market=FCM.Future, lot=2):
 
 # ---- expected requests, from the protocol's rules ---------------------------------------
 
-def identity(s, account):
-    return {"ID": s.fx.personal_id, "acno": account.account, "unit": account.branch_no,
-            "IPAddress": LOGIN_IP}
-
-
 def trail_content(s, **changes):
     content = {"buySell": "B", "convertKind": "0", "convertValue": 0, "offsetType": "2",
                "diff": 3, "leadingCode": "01", "marketType": "T", "notify": "O",
                "orderCond": " ", "orderKind": "1", "price": 0, "priceMark": "0", "amount": 0,
                "stockNos": 2, "stockNosLimit": 0, "telNo": 0, "ticketID": "2330",
-               "dayTradeID": None, "InputMark": "0", **identity(s, s.stock)}
+               "dayTradeID": None, "InputMark": "0", **smart_identity(s, s.stock)}
     content.update(changes)
     return {k: v for k, v in content.items() if v is not ...}
 
@@ -118,7 +110,7 @@ def futopt_trail_content(s, **changes):
                "openOffsetKind": "1", "orderCond": "2", "orderKind": "", "price": 0,
                "priceMark": "4", "amount": 0, "stockNos": 3, "stockNosLimit": 0, "telNo": 0,
                "ticketID": future_wire_symbol(), "dayTradeID": None, "InputMark": "0",
-               **identity(s, s.futopt)}
+               **smart_identity(s, s.futopt)}
     content.update(changes)
     return content
 
@@ -330,7 +322,7 @@ def stock_content(s, **changes):
                "diff": 0, "leadingCode": "01", "marketType": "T", "notify": "O",
                "orderCond": " ", "orderKind": "0", "price": 1999, "priceMark": "0",
                "amount": 0, "stockNos": 20, "stockNosLimit": 0, "telNo": 0, "ticketID": "2330",
-               "dayTradeID": "", "InputMark": "0", **identity(s, s.stock)}
+               "dayTradeID": "", "InputMark": "0", **smart_identity(s, s.stock)}
     content.update(changes)
     return content
 
@@ -434,28 +426,16 @@ def test_time_slice_refusals_send_nothing(session, make, message):
 
 # ---- trail-profit queries --------------------------------------------------------------------
 
+TRAIL_VALUES = {"contentConvert": "trail 5%", "priceConvert": "19.99", "stockNosConvert": "2"}
+
+
 def child(acno, **changes):
-    record = {"guid": "c-1", "acno": acno, "contentConvert": "trail 5%",
-              "notifyConvert": "order", "buySellConvert": "Buy", "productConvert": "2330",
-              "priceConvert": "19.99", "stockNosConvert": "2", "matchNosConvert": "0",
-              "stDate": "2024/01/05", "statusCodeConvert": "Sent", "statusErrorConvert": ""}
-    record.update(changes)
-    return record
+    return query_child(acno, **dict(TRAIL_VALUES, **changes))
 
 
 def detail(acno, guid="t-1", **changes):
-    record = {"guid": guid, "batchNo": "b-1", "sOrderLevel": "0", "statusTime": "09:00:01",
-              "orderkindNoName": "trail", "parentGUID": None, "ticketID": "2330",
-              "amount": "0", "childBatchNo": "", "acno": acno,
-              "contentConvert": "trail 5%", "notifyConvert": "order",
-              "buySellConvert": "Buy", "productConvert": "2330", "priceConvert": "19.99",
-              "stockNosConvert": "2", "matchNosConvert": "0", "subscribeTime": "08:59:00",
-              "stDate": "2024/01/05", "statusCodeConvert": "Waiting",
-              "statusErrorConvert": None, "detailRecordsCount": "1",
-              "detailRecords": [child(acno)], "parentChildRecordsCount": "0",
-              "parentChildRecords": []}
-    record.update(changes)
-    return record
+    values = dict(TRAIL_VALUES, sOrderLevel="0", orderkindNoName="trail", amount="0")
+    return query_detail(acno, guid, child(acno), **dict(values, **changes))
 
 
 def query_request(account, market, **extra):
@@ -514,17 +494,6 @@ def test_trail_query_refusals_send_nothing(session):
     nothing_sent(s)
 
 
-DETAIL_KEYS = list(detail("x"))
-CHILD_KEYS = list(child("x"))
-
-
-def in_array_form(record):
-    out = [record[k] for k in DETAIL_KEYS]
-    out[DETAIL_KEYS.index("detailRecords")] = [[c[k] for k in CHILD_KEYS]
-                                               for c in record["detailRecords"]]
-    return out
-
-
 @pytest.mark.parametrize("form", ["object", "array"])
 def test_trail_query_results_in_both_forms(session, form):
     s = session
@@ -565,21 +534,10 @@ def test_trail_query_failures(session, reply, message):
 def test_other_calls_run_while_a_trail_call_waits(session):
     s = session
     s.broker.script(PLACE, Reply(delay=1.5, body=placed().body), once=True)
-    out = {}
-
-    def place():
-        out["result"] = s.sdk.stock.trail_profit(s.stock, day(), day(), SS.Full, trail())
-        out["done"] = time.monotonic()
-
-    t = threading.Thread(target=place)
-    t.start()
-    s.broker.wait_frames(1, PLACE)
-    other = s.sdk.futopt.get_trail_order(s.futopt)
-    other_done = time.monotonic()
-    t.join(10)
-    assert other.is_success, other.message
-    assert out["result"].is_success, out["result"].message
-    assert other_done < out["done"]
+    check_other_call_finishes_first(
+        s.broker, PLACE,
+        lambda: s.sdk.stock.trail_profit(s.stock, day(), day(), SS.Full, trail()),
+        lambda: s.sdk.futopt.get_trail_order(s.futopt))
 
 
 def test_elapsed_time_lines_also_for_failed_calls(fake_broker, cert_fixtures, tmp_path):
@@ -587,14 +545,8 @@ def test_elapsed_time_lines_also_for_failed_calls(fake_broker, cert_fixtures, tm
     fake_broker.script(PLACE, lambda frame, broker: Reply(body=frames.failed_body(PLACE, "busy"))
                        if frame.payload.get("webapi") == "SplitSmartOrder" else placed())
     fake_broker.script(QUERY, listing(code="1", advisory="none"))
-    r = run_python(textwrap.dedent(f"""
+    r = run_python(logged_in_script(fake_broker, fx, PASSWORD, f"""
         import datetime
-        import _zelto_kiv as z
-        sdk = z.CoreSDK({fake_broker.url!r})
-        r = sdk.login({fx.personal_id!r}, {PASSWORD!r}, {str(fx.path)!r}, {fx.password!r})
-        assert r.is_success, r.message
-        stock = [a for a in r.data if a.account_type == "stock"][0]
-        futopt = [a for a in r.data if a.account_type == "futopt"][0]
         today = datetime.date.today().strftime("%Y%m%d")
         t = z.TrailOrder("2330", "10", z.Direction.Up, 5, z.BSAction.Buy, 1000,
                          z.ConditionPriceType.Limit, 0, z.TimeInForce.ROD,
