@@ -18,7 +18,6 @@ Usage: bench/push_rate.py [--build-dir DIR] [-n N] [--skip-memory]
 import json
 import os
 import pathlib
-import subprocess
 import sys
 import threading
 import time
