@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/base/debug_text.h"
+#include "core/base/duration_text.h"
 #include "core/base/wait_interrupt.h"
 #include "core/log/log.h"
 #include "core/protocol/request_frame.h"
@@ -190,6 +191,11 @@ Result<PendingReply> send_call(SdkCore& core, const Operation& operation, nlohma
   auto sent = send_on_core(core, operation, payload, false, timeout);
   if (!sent) return unexpected(std::move(sent).error());
   return PendingReply{std::move(sent->receiver), timeout, std::move(sent->call_id)};
+}
+
+void log_elapsed(std::string_view prefix, std::chrono::steady_clock::time_point start) {
+  ZLOG_INFO(log::targets::kClient, "{}{}", prefix,
+            base::duration_text(std::chrono::steady_clock::now() - start));
 }
 
 }  // namespace zelto::session

@@ -63,4 +63,8 @@ base::Result<nlohmann::json> call(SdkCore& core, const Operation& operation,
 base::Result<PendingReply> send_call(SdkCore& core, const Operation& operation,
                                      nlohmann::json payload);
 
+// Writes the time since `start` as "<prefix><elapsed>" under "client": the
+// elapsed-time line of a call, written whatever its outcome.
+void log_elapsed(std::string_view prefix, std::chrono::steady_clock::time_point start);
+
 }  // namespace zelto::session

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <utility>
 
-#include "core/base/duration_text.h"
 #include "core/log/log.h"
 #include "core/session/remote_call.h"
 #include "core/wire/query_payloads.h"
@@ -26,8 +25,7 @@ base::Result<std::vector<FutOptSymbolMeta>> future_option_mapping(session::SdkCo
   const auto start = std::chrono::steady_clock::now();
   auto reply =
       session::call(core, protocol::operations::call_future_option_mapping, std::move(*payload));
-  ZLOG_INFO(log::targets::kClient, "[future_option_mapping]: {}",
-            base::duration_text(std::chrono::steady_clock::now() - start));
+  log_elapsed("[future_option_mapping]: ", start);
   if (!reply) return base::unexpected(std::move(reply).error());
   auto metas = wire::read_futopt_symbol_metas(std::move(*reply));
   if (!metas) return base::unexpected(std::move(metas).error());

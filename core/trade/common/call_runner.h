@@ -9,9 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/base/duration_text.h"
 #include "core/base/errors.h"
-#include "core/log/log.h"
 #include "core/protocol/catalogue.h"
 #include "core/session/remote_call.h"
 #include "core/session/sdk_core.h"
@@ -20,11 +18,7 @@
 
 namespace zelto::trade {
 
-// Writes the time since `start` as "<prefix><elapsed>" under "client".
-inline void log_elapsed(std::string_view prefix, std::chrono::steady_clock::time_point start) {
-  ZLOG_INFO(log::targets::kClient, "{}{}", prefix,
-            base::duration_text(std::chrono::steady_clock::now() - start));
-}
+using session::log_elapsed;
 
 // A reply reader's result as the call's result: its SDK error becomes the
 // call's error.
