@@ -10,21 +10,6 @@ using base::SdkError;
 
 std::string_view account_type_of(const Market& market) { return market ? "futopt" : "stock"; }
 
-base::Result<void> check_account_type(const wire::Account& account,
-                                      std::string_view account_type) {
-  if (account.account_type != account_type) {
-    return base::unexpected(SdkError(SdkError::Kind::AccountTypeError));
-  }
-  return {};
-}
-
-base::Result<void> check_session(session::SdkCore& core) {
-  if (!core.session_alive().load()) {
-    return base::unexpected(SdkError(SdkError::Kind::NotLoginError));
-  }
-  return {};
-}
-
 base::Result<wire::PersonalInfo> logged_in(session::SdkCore& core) {
   auto info = core.personal_info();
   if (!core.session_alive().load() || !info) {
@@ -43,8 +28,7 @@ base::Result<wire::PersonalInfo> ready(session::SdkCore& core, const wire::Accou
 
 base::Result<void> check_ready(session::SdkCore& core, const wire::Account& account,
                                const Market& market) {
-  if (auto typed = check_account_type(account, account_type_of(market)); !typed) return typed;
-  return check_session(core);
+  return check_account_session(core, account, account_type_of(market));
 }
 
 base::Result<ValidityDates> validity(const std::string& start_date, const std::string& end_date,

@@ -9,6 +9,7 @@
 
 #include "core/base/errors.h"
 #include "core/session/sdk_core.h"
+#include "core/trade/common/account_gate.h"
 #include "core/wire/account.h"
 #include "core/wire/condition_enums.h"
 #include "core/wire/personal_info.h"
@@ -20,12 +21,6 @@ using Market = std::optional<wire::FutOptConditionMarketType>;
 // "futopt" for a call given a futures/options market, "stock" otherwise.
 std::string_view account_type_of(const Market& market);
 
-// AccountTypeError unless the account has the given type.
-base::Result<void> check_account_type(const wire::Account& account, std::string_view account_type);
-
-// NotLoginError unless the session is alive.
-base::Result<void> check_session(session::SdkCore& core);
-
 // The login record the requests are built from: NotLoginError without a live
 // session, or with one that has none.
 base::Result<wire::PersonalInfo> logged_in(session::SdkCore& core);
@@ -34,7 +29,7 @@ base::Result<wire::PersonalInfo> logged_in(session::SdkCore& core);
 base::Result<wire::PersonalInfo> ready(session::SdkCore& core, const wire::Account& account,
                                        std::string_view account_type);
 
-// The account type for the market, then the session (queries and cancels).
+// The account type for the market, then the session (queries).
 base::Result<void> check_ready(session::SdkCore& core, const wire::Account& account,
                                const Market& market);
 

@@ -4,20 +4,14 @@
 // open ("Not Login Error").
 #include "core/base/errors.h"
 #include "core/session/sdk_core.h"
+#include "core/trade/common/account_gate.h"
 #include "core/wire/account.h"
 
 namespace zelto::trade::futopt {
 
 inline base::Result<void> check_futopt_session(session::SdkCore& core,
                                                const wire::Account& account) {
-  using base::SdkError;
-  if (account.account_type != "futopt") {
-    return base::unexpected(SdkError(SdkError::Kind::AccountTypeError));
-  }
-  if (!core.session_alive().load()) {
-    return base::unexpected(SdkError(SdkError::Kind::NotLoginError));
-  }
-  return {};
+  return check_account_session(core, account, "futopt");
 }
 
 }  // namespace zelto::trade::futopt
