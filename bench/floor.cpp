@@ -217,8 +217,9 @@ int main(int argc, char** argv) {
     std::string frame;
     frame.reserve(1024);
     beast::flat_buffer in;
-    std::vector<std::int64_t> samples;
+    std::vector<std::int64_t> samples, net_samples;
     samples.reserve(opt.n);
+    net_samples.reserve(opt.n);
     std::uint32_t next_id = 0;
     std::size_t frame_bytes = 0;
     for (std::size_t i = 0; i < opt.warmup + opt.n; ++i) {
@@ -228,6 +229,7 @@ int main(int argc, char** argv) {
       const std::string_view id_text(id, static_cast<std::size_t>(idr.ptr - id));
       if (!zelto::bench::sign_sha1_base64(key.key.get(), kSignedValues, sig))
         throw std::runtime_error("signing failed");
+      const auto signed_at = Clock::now();
       frame.clear();
       frame.append(R"({"_intf":"ICPXBF","_oprn":"SetXBFTXOrd","_requestID":")")
           .append(id_text)
@@ -251,22 +253,27 @@ int main(int argc, char** argv) {
         throw std::runtime_error("reply does not carry the request's _requestID");
       in.consume(in.size());
       const auto t1 = Clock::now();
-      if (i >= opt.warmup)
+      if (i >= opt.warmup) {
         samples.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count());
+        net_samples.push_back(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - signed_at).count());
+      }
       frame_bytes = frame.size();
     }
     beast::error_code ignored;
     ws.close(websocket::close_code::normal, ignored);
 
     const Summary s = zelto::bench::summarize(samples);
+    // The same round trips without their signature: framing, write and read.
+    const Summary net_summary = zelto::bench::summarize(net_samples);
     char line[512];
     if (opt.json) {
       std::snprintf(line, sizeof line,
                     "{\"median_us\":%.2f,\"p99_us\":%.2f,\"mean_us\":%.2f,\"min_us\":%.2f,"
                     "\"max_us\":%.2f,\"count\":%zu,\"warmup\":%zu,\"frame_bytes\":%zu,"
-                    "\"sign_median_us\":%.2f}\n",
+                    "\"sign_median_us\":%.2f,\"net_median_us\":%.2f}\n",
                     s.median_us, s.p99_us, s.mean_us, s.min_us, s.max_us, s.count, opt.warmup,
-                    frame_bytes, sign_summary.median_us);
+                    frame_bytes, sign_summary.median_us, net_summary.median_us);
       std::cout << line;
     } else {
       std::cout << "floor: " << s.count << " round trips after " << opt.warmup
@@ -274,8 +281,10 @@ int main(int argc, char** argv) {
                 << " bytes, one RSA-2048 SHA-1 signature each\n";
       std::snprintf(line, sizeof line,
                     "floor median: %.1f us\nfloor p99: %.1f us\n"
-                    "  (mean %.1f us, min %.1f us, max %.1f us; signature alone: median %.1f us)\n",
-                    s.median_us, s.p99_us, s.mean_us, s.min_us, s.max_us, sign_summary.median_us);
+                    "  (mean %.1f us, min %.1f us, max %.1f us; signature alone: median %.1f us;\n"
+                    "   the round trip without its signature: median %.1f us)\n",
+                    s.median_us, s.p99_us, s.mean_us, s.min_us, s.max_us, sign_summary.median_us,
+                    net_summary.median_us);
       std::cout << line;
     }
   } catch (const std::exception& e) {

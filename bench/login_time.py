@@ -9,7 +9,8 @@ PKCS12_parse through ctypes, the legacy and default providers loaded), the login
 WebSocket upgrade (a plain ssl socket, its context with the CA file, and one
 HTTP request), and the login's six
 round trips (two login requests and four symbol lists), each at the floor
-program's median round trip less its signature.
+program's median round trip without its signature (measured as such in every
+round trip: from the signature's end to the reply read, so never below zero).
 
 Usage: bench/login_time.py [--build-dir DIR] [-r R]
 """
@@ -123,7 +124,7 @@ def floor_ms(build_dir, info, p12):
         signs.append((time.perf_counter() - t0) * 1e3)
         connects.append(connect_ms(info))
     rt = run_floor(build_dir, info, p12, 2000, 200)
-    round_trip_ms = (rt["median_us"] - rt["sign_median_us"]) / 1e3
+    round_trip_ms = rt["net_median_us"] / 1e3
     parts = {"pkcs12_load_ms": statistics.median(loads),
              "signatures_ms": statistics.median(signs),
              "connect_ms": statistics.median(connects),
