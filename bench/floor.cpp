@@ -3,8 +3,13 @@
 // (RSA-2048, SHA-1, PKCS#1 v1.5, Base64), write the frame the SDK would send,
 // read the reply and check its "_requestID". Prints median and p99 in microseconds.
 //
-//   floor [-n N] [--warmup W] [--p12 FILE --pass PASSWORD] [--json]
+//   floor [-n N] [--warmup W] [--p12 FILE --pass PASSWORD] [--json] [--blocks]
 //         [--port P --ca CA.pem | --responder PATH]
+//
+// --blocks: after the warm-up, prints "ready" and then, for each number K read
+// from standard input, makes K timed round trips and prints their times in
+// microseconds on one line (until standard input ends); for benchmarks that
+// alternate the floor with other clients in blocks.
 //
 // Without --port it starts the responder (default: "responder" beside this
 // program) and stops it at the end by closing its standard input.
@@ -61,6 +66,7 @@ struct Options {
   std::size_t warmup = 1000;
   std::string p12, pass;
   bool json = false;
+  bool blocks = false;
   unsigned short port = 0;
   std::string ca;
   std::string responder;
@@ -133,7 +139,7 @@ bool start_responder(const std::string& path, Responder& r, Options& opt, std::s
 }
 
 int usage() {
-  std::cerr << "usage: floor [-n N] [--warmup W] [--p12 FILE --pass PASSWORD] [--json]\n"
+  std::cerr << "usage: floor [-n N] [--warmup W] [--p12 FILE --pass PASSWORD] [--json] [--blocks]\n"
                "             [--port P --ca CA.pem | --responder PATH]\n";
   return 2;
 }
@@ -141,8 +147,8 @@ int usage() {
 bool parse_args(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
-    if (a == "--json") {
-      o.json = true;
+    if (a == "--json" || a == "--blocks") {
+      (a == "--json" ? o.json : o.blocks) = true;
       continue;
     }
     if (i + 1 >= argc) return false;
@@ -222,7 +228,8 @@ int main(int argc, char** argv) {
     net_samples.reserve(opt.n);
     std::uint32_t next_id = 0;
     std::size_t frame_bytes = 0;
-    for (std::size_t i = 0; i < opt.warmup + opt.n; ++i) {
+    // One round trip; its times (whole, and without the signature) when `timed`.
+    auto round_trip = [&](bool timed) {
       const auto t0 = Clock::now();
       char id[16];
       const auto idr = std::to_chars(id, id + sizeof id, next_id++);
@@ -253,16 +260,39 @@ int main(int argc, char** argv) {
         throw std::runtime_error("reply does not carry the request's _requestID");
       in.consume(in.size());
       const auto t1 = Clock::now();
-      if (i >= opt.warmup) {
+      if (timed) {
         samples.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count());
         net_samples.push_back(
             std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - signed_at).count());
       }
       frame_bytes = frame.size();
+    };
+    for (std::size_t i = 0; i < opt.warmup; ++i) round_trip(false);
+    if (opt.blocks) {
+      std::cout << "ready" << std::endl;
+      std::size_t k = 0;
+      while (std::cin >> k) {
+        samples.clear();
+        for (std::size_t i = 0; i < k; ++i) round_trip(true);
+        std::string out;
+        char number[32];
+        for (std::int64_t ns : samples) {
+          std::snprintf(number, sizeof number, out.empty() ? "%.2f" : " %.2f",
+                        static_cast<double>(ns) / 1000.0);
+          out += number;
+        }
+        std::cout << out << std::endl;
+      }
+    } else {
+      for (std::size_t i = 0; i < opt.n; ++i) round_trip(true);
     }
     beast::error_code ignored;
     ws.close(websocket::close_code::normal, ignored);
 
+    if (opt.blocks) {
+      responder.stop();
+      return 0;
+    }
     const Summary s = zelto::bench::summarize(samples);
     // The same round trips without their signature: framing, write and read.
     const Summary net_summary = zelto::bench::summarize(net_samples);

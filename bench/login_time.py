@@ -4,7 +4,7 @@
 SDK: R fresh interpreters, each timing `CoreSDK(url)` (less its 500 ms pause
 after connecting) and `login` with the bench identity; medians in milliseconds.
 
-Floor, in the same run: loading the PKCS#12 file (OpenSSL's d2i_PKCS12 and
+Floor, in the same run (one set of its steps after each SDK run): loading the PKCS#12 file (OpenSSL's d2i_PKCS12 and
 PKCS12_parse through ctypes, the legacy and default providers loaded), the login's two RSA-2048 SHA-1 signatures of the personal id, one TLS connect with the
 WebSocket upgrade (a plain ssl socket, its context with the CA file, and one
 HTTP request), and the login's six
@@ -109,44 +109,52 @@ def pkcs12_loader():
     return load
 
 
-def floor_ms(build_dir, info, p12):
-    loads, signs, connects = [], [], []
-    data = open(p12, "rb").read()
-    load = pkcs12_loader()
-    key, _, _ = pkcs12.load_key_and_certificates(data, b"bench")
-    for _ in range(5):
+class Floor:
+    """The floor's steps, measured one set at a time between the SDK's runs, so both
+    see the same load."""
+
+    def __init__(self, info, p12):
+        self.info = info
+        self.data = open(p12, "rb").read()
+        self.load = pkcs12_loader()
+        self.key, _, _ = pkcs12.load_key_and_certificates(self.data, b"bench")
+        self.loads, self.signs, self.connects = [], [], []
+
+    def measure(self):
         t0 = time.perf_counter()
-        load(data, b"bench")
-        loads.append((time.perf_counter() - t0) * 1e3)
+        self.load(self.data, b"bench")
+        self.loads.append((time.perf_counter() - t0) * 1e3)
         t0 = time.perf_counter()
         for _ in range(SIGNATURES):
-            key.sign(b"A123456789", padding.PKCS1v15(), hashes.SHA1())
-        signs.append((time.perf_counter() - t0) * 1e3)
-        connects.append(connect_ms(info))
-    rt = run_floor(build_dir, info, p12, 2000, 200)
-    round_trip_ms = rt["net_median_us"] / 1e3
-    parts = {"pkcs12_load_ms": statistics.median(loads),
-             "signatures_ms": statistics.median(signs),
-             "connect_ms": statistics.median(connects),
-             "round_trips_ms": ROUND_TRIPS * round_trip_ms}
-    return parts
+            self.key.sign(b"A123456789", padding.PKCS1v15(), hashes.SHA1())
+        self.signs.append((time.perf_counter() - t0) * 1e3)
+        self.connects.append(connect_ms(self.info))
+
+    def parts(self, build_dir, p12):
+        rt = run_floor(build_dir, self.info, p12, 2000, 200)
+        return {"pkcs12_load_ms": statistics.median(self.loads),
+                "signatures_ms": statistics.median(self.signs),
+                "connect_ms": statistics.median(self.connects),
+                "round_trips_ms": ROUND_TRIPS * rt["net_median_us"] / 1e3}
 
 
 def main():
     ap = bench_arguments(__doc__)
-    ap.add_argument("-r", type=int, default=5)
+    ap.add_argument("-r", type=int, default=9)
     args = ap.parse_args()
     build_dir = pathlib.Path(args.build_dir).resolve()
     with responder_session(build_dir) as (_, info, p12, tmp):
         env = dict(os.environ, SSL_CERT_FILE=info["ca"])
         runs = []
+        floor = Floor(info, p12)
         for _ in range(args.r):  # each in a fresh interpreter: nothing loaded before
             out = subprocess.run([sys.executable, "-c", SDK_RUN, str(build_dir), info["url"],
                                   p12, "1"], check=True, capture_output=True, text=True,
                                  cwd=tmp, env=env)
             runs.append(json.loads(out.stdout.strip().splitlines()[-1]))
+            floor.measure()
         sdk = {k: statistics.median(r[k] for r in runs) for k in runs[0]}
-        parts = floor_ms(build_dir, info, p12)
+        parts = floor.parts(build_dir, p12)
     # Construction's floor is the connect; login's the rest.
     construction_floor = parts["connect_ms"]
     login_floor = parts["pkcs12_load_ms"] + parts["signatures_ms"] + parts["round_trips_ms"]

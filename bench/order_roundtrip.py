@@ -1,27 +1,33 @@
 #!/usr/bin/python3
-"""Order round trip through `Stock.place_order`, next to the floor, in one run.
+"""Order round trip through `Stock.place_order`, next to the floor and a pure-Python
+client, in one run.
 
 What it measures:
 
 1. Start bench/responder (TLS WebSocket on 127.0.0.1, canned replies, its own CA)
    and make the bench signing identity (bench/make_identity.sh: RSA-2048,
    CN=A123456789, identity.p12 with password "bench").
-2. SDK: with SSL_CERT_FILE set to the responder's CA, `CoreSDK(url)`, `login` with
-   the personal id A123456789 and identity.p12, take the stock account; then W
-   warm-up `sdk.stock.place_order(account, order)` calls and N timed ones (a
-   common-lot limit buy of 1000 shares of 2330 at 500, the frame the floor sends),
-   each timed from the call to its result with `time.perf_counter_ns`; every
-   result must have `is_success` true.
-3. Floor: bench floor against the same responder and the same identity: the same
-   "SetXBFTXOrd" frame written and its reply read on a warmed Beast TLS WebSocket
-   connection, plus one RSA-2048 SHA-1 signature per round trip.
-4. Python client: bench/python_client.py (asyncio websockets + cryptography) with
-   the same frame, the same signature and the same responder, for comparison.
-5. Print median and p99 of each in microseconds, what the SDK and the Python client
-   add beyond the floor and their ratio, and as the last line "ratio: X" with
-   X = SDK median / floor median.
+2. Start the three programs, each warmed on its own connection, and keep them
+   running: the SDK (a fresh interpreter: with SSL_CERT_FILE set to the
+   responder's CA, `CoreSDK(url)`, `login` with the personal id A123456789 and
+   identity.p12, the stock account, W warm-up `sdk.stock.place_order(account,
+   order)` calls of a common-lot limit buy of 1000 shares of 2330 at 500, the
+   frame the floor sends; every result must have `is_success` true); the floor
+   (bench floor: the same "SetXBFTXOrd" frame written and its reply read on a
+   warmed Beast TLS WebSocket connection, plus one RSA-2048 SHA-1 signature per
+   round trip); the Python client (bench/python_client.py: asyncio websockets +
+   cryptography, the same frame and signature).
+3. Alternate them in B blocks of N/B timed round trips each (the order of the
+   three turns each block), so that all three see the same load on the machine;
+   an SDK call is timed from the call to its result with `time.perf_counter_ns`.
+4. Print the medians and p99 of each over all its blocks, what the SDK and the
+   Python client add beyond the floor and their ratio ("sdk overhead / python
+   client overhead"), and "ratio: X" with X = SDK median / floor median. With
+   --runs R the whole of 2-4 is repeated R times (fresh programs, the same
+   responder) and the last lines give each run's two ratios and their medians.
 
-Usage: bench/order_roundtrip.py [--build-dir DIR] [-n N] [--warmup W] [--floor-only]
+Usage: bench/order_roundtrip.py [--build-dir DIR] [-n N] [--warmup W] [--blocks B]
+                                [--runs R] [--floor-only]
 (DIR is the CMake build configured with -DZELTO_BUILD_BENCH=ON, default build-bench.)
 """
 
@@ -100,27 +106,66 @@ order = z.Order(z.BSAction.Buy, "2330", 1000, z.MarketType.Common, z.PriceType.L
 place = sdk.stock.place_order
 """
 
-SDK_RUN = r"""
-import json, statistics, sys, time
+# The SDK's program: after the warm-up it prints "ready", then for each number K
+# read from standard input it makes K timed calls and prints their times (us).
+SDK_BLOCKS = r"""
+import sys, time
 sys.path.insert(0, sys.argv[1])
 import _zelto_kiv as z
 
-url, p12, n, warmup = sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])
+url, p12, warmup = sys.argv[2], sys.argv[3], int(sys.argv[4])
 """ + LOGGED_IN_ORDER + r"""
 clock = time.perf_counter_ns
-times = []
-for i in range(warmup + n):
-    start = clock()
-    result = place(account, order)
-    elapsed = clock() - start
-    if not result.is_success:
-        raise SystemExit(f"place_order {i} failed: {result.message}")
-    if i >= warmup:
+
+def calls(k):
+    times = []
+    for i in range(k):
+        start = clock()
+        result = place(account, order)
+        elapsed = clock() - start
+        if not result.is_success:
+            raise SystemExit(f"place_order failed: {result.message}")
         times.append(elapsed / 1000)
-times.sort()
-print(json.dumps({"median_us": statistics.median(times),
-                  "p99_us": times[min(len(times) - 1, int(len(times) * 0.99))]}))
+    return times
+
+calls(warmup)
+print("ready", flush=True)
+for line in sys.stdin:
+    print(" ".join(f"{us:.2f}" for us in calls(int(line))), flush=True)
 """
+
+
+class Blocks:
+    """A program that runs K timed round trips for each K it reads, keeping its
+    samples (us)."""
+
+    def __init__(self, name, argv, **kwargs):
+        self.name = name
+        self.samples = []
+        self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     text=True, **kwargs)
+
+    def wait_ready(self):
+        if self.proc.stdout.readline().strip() != "ready":
+            self.proc.wait()
+            raise SystemExit(f"order_roundtrip: {self.name} did not start")
+
+    def block(self, k):
+        self.proc.stdin.write(f"{k}\n")
+        self.proc.stdin.flush()
+        line = self.proc.stdout.readline()
+        if not line:
+            raise SystemExit(f"order_roundtrip: {self.name} ended")
+        self.samples.extend(float(x) for x in line.split())
+
+    def close(self):
+        self.proc.stdin.close()
+        self.proc.wait(timeout=30)
+
+    def summary(self):
+        times = sorted(self.samples)
+        return {"median_us": statistics.median(times),
+                "p99_us": times[min(len(times) - 1, int(len(times) * 0.99))]}
 
 
 def run_python_client(info, p12, n, warmup):
@@ -169,51 +214,88 @@ def order_stages(log_dir, timed):
     }
 
 
-def measure_sdk(build_dir, info, p12, n, warmup):
-    """Gives {"median_us": ..., "p99_us": ..., "stages": ...} of N `Stock.place_order`
-    calls after W warm-up calls, made in a fresh interpreter that imports the built
-    module. The SDK's log files go to a scratch folder, read for the stages."""
+def alternating_run(build_dir, info, p12, n, warmup, blocks, log_dir):
+    """One run of the three programs in alternating blocks; gives their summaries
+    (the SDK's with its stages, from its log files in `log_dir`)."""
     env = dict(os.environ, SSL_CERT_FILE=info["ca"])
-    with tempfile.TemporaryDirectory() as cwd:
-        out = subprocess.run([sys.executable, "-c", SDK_RUN, str(build_dir), info["url"], p12,
-                              str(n), str(warmup)], check=True, capture_output=True,
-                             text=True, env=env, cwd=cwd)
-        result = json.loads(out.stdout.strip().splitlines()[-1])
-        result["stages"] = order_stages(pathlib.Path(cwd) / "log", n)
-    return result
+    programs = [
+        Blocks("the SDK", [sys.executable, "-c", SDK_BLOCKS, str(build_dir), info["url"], p12,
+                           str(warmup)], env=env, cwd=log_dir),
+        Blocks("the floor", [str(build_dir / "bench" / "floor"), "--blocks", "--warmup",
+                             str(warmup), "--port", str(info["port"]), "--ca", info["ca"],
+                             "--p12", p12, "--pass", "bench"]),
+        Blocks("the Python client", ["/usr/bin/python3", str(ROOT / "bench" / "python_client.py"),
+                                     "--url", info["url"], "--ca", info["ca"], "--p12", p12,
+                                     "--pass", "bench", "--warmup", str(warmup), "--blocks"]),
+    ]
+    try:
+        for p in programs:
+            p.wait_ready()
+        per_block = max(1, n // blocks)
+        for b in range(blocks):
+            for i in range(len(programs)):
+                programs[(b + i) % len(programs)].block(per_block)
+    finally:
+        for p in programs:
+            p.close()
+    sdk, floor, client = (p.summary() for p in programs)
+    sdk["stages"] = order_stages(pathlib.Path(log_dir) / "log", per_block * blocks)
+    return sdk, floor, client
+
+
+def report(sdk, floor, client):
+    """Prints one run; gives (SDK / floor, SDK overhead / client overhead or None)."""
+    print(f"floor median: {floor['median_us']:.1f} us")
+    print(f"floor p99: {floor['p99_us']:.1f} us")
+    print(f"sdk median: {sdk['median_us']:.1f} us")
+    print(f"sdk p99: {sdk['p99_us']:.1f} us")
+    for stage, us in (sdk["stages"] or {}).items():
+        print(f"  sdk median {stage}: {us:.1f} us")
+    print(f"python client median: {client['median_us']:.1f} us")
+    print(f"python client p99: {client['p99_us']:.1f} us")
+    sdk_adds = sdk["median_us"] - floor["median_us"]
+    client_adds = client["median_us"] - floor["median_us"]
+    print(f"sdk adds beyond the floor: {sdk_adds:.1f} us")
+    print(f"python client adds beyond the floor: {client_adds:.1f} us")
+    overhead = sdk_adds / client_adds if client_adds > 0 else None
+    if overhead is not None:
+        print(f"sdk overhead / python client overhead: {overhead:.2f}")
+    ratio = sdk["median_us"] / floor["median_us"]
+    print(f"ratio: {ratio:.2f}")
+    return ratio, overhead
 
 
 def main():
     ap = bench_arguments(__doc__)
     ap.add_argument("-n", type=int, default=10000)
     ap.add_argument("--warmup", type=int, default=1000)
+    ap.add_argument("--blocks", type=int, default=20)
+    ap.add_argument("--runs", type=int, default=1)
     ap.add_argument("--floor-only", action="store_true")
     args = ap.parse_args()
     build_dir = pathlib.Path(args.build_dir).resolve()
 
     with responder_session(build_dir) as (_, info, p12, _):
-        sdk = client = None
-        if not args.floor_only:
-            sdk = measure_sdk(build_dir, info, p12, args.n, args.warmup)
-            client = run_python_client(info, p12, args.n, args.warmup)
-        floor = run_floor(build_dir, info, p12, args.n, args.warmup)
-    print(f"floor median: {floor['median_us']:.1f} us")
-    print(f"floor p99: {floor['p99_us']:.1f} us")
-    print(f"  floor median signature alone: {floor['sign_median_us']:.1f} us")
-    if sdk is not None:
-        print(f"sdk median: {sdk['median_us']:.1f} us")
-        print(f"sdk p99: {sdk['p99_us']:.1f} us")
-        for stage, us in (sdk["stages"] or {}).items():
-            print(f"  sdk median {stage}: {us:.1f} us")
-        print(f"python client median: {client['median_us']:.1f} us")
-        print(f"python client p99: {client['p99_us']:.1f} us")
-        sdk_adds = sdk["median_us"] - floor["median_us"]
-        client_adds = client["median_us"] - floor["median_us"]
-        print(f"sdk adds beyond the floor: {sdk_adds:.1f} us")
-        print(f"python client adds beyond the floor: {client_adds:.1f} us")
-        if client_adds > 0:
-            print(f"sdk overhead / python client overhead: {sdk_adds / client_adds:.2f}")
-        print(f"ratio: {sdk['median_us'] / floor['median_us']:.2f}")
+        if args.floor_only:
+            floor = run_floor(build_dir, info, p12, args.n, args.warmup)
+            print(f"floor median: {floor['median_us']:.1f} us")
+            print(f"floor p99: {floor['p99_us']:.1f} us")
+            print(f"  floor median signature alone: {floor['sign_median_us']:.1f} us")
+            return 0
+        ratios = []
+        for run in range(args.runs):
+            if args.runs > 1:
+                print(f"run {run + 1}:")
+            with tempfile.TemporaryDirectory() as log_dir:
+                ratios.append(report(*alternating_run(build_dir, info, p12, args.n, args.warmup,
+                                                      args.blocks, log_dir)))
+    if args.runs > 1:
+        shown = [f"{r:.2f} / {'-' if o is None else f'{o:.2f}'}" for r, o in ratios]
+        print("runs (sdk / floor, sdk overhead / python client overhead): " + ", ".join(shown))
+        overheads = [o for _, o in ratios if o is not None]
+        print(f"median sdk / floor: {statistics.median(r for r, _ in ratios):.2f}")
+        if overheads:
+            print(f"median sdk overhead / python client overhead: {statistics.median(overheads):.2f}")
     return 0
 
 

@@ -6,7 +6,13 @@ values of the stock "SetXBFTXOrd" payload (RSA-2048, SHA-1, PKCS#1 v1.5, Base64)
 with the identity's key, write the same frame the floor writes, read the reply and
 check its "_requestID". Prints one JSON line: median_us, p99_us, count.
 
+With --blocks, after the warm-up it prints "ready" and then, for each number K read
+from standard input, makes K timed round trips and prints their times in
+microseconds on one line, until standard input ends (bench/order_roundtrip.py
+alternates it with the SDK and the floor that way).
+
 Usage: bench/python_client.py --url URL --ca CA.pem --p12 FILE --pass PW [-n N] [--warmup W]
+       [--blocks]
 """
 
 import argparse
@@ -32,27 +38,39 @@ PAYLOAD_TAIL = ('"clerk":"32800","comp":"6460","domn":"1","lino":"0","losh":"1",
                 '"txtr":"0"}')
 
 
-async def run(url, ca, key, serial, n, warmup):
+async def run(url, ca, key, serial, n, warmup, blocks):
     context = ssl.create_default_context(cafile=ca)
-    samples = []
     async with websockets.connect(url, ssl=context, compression=None,
                                   ping_interval=None, max_size=None) as ws:
-        for i in range(warmup + n):
-            start = time.perf_counter_ns()
-            request_id = str(i)
-            sign = base64.b64encode(key.sign(SIGNED_VALUES, padding.PKCS1v15(),
-                                             hashes.SHA1())).decode("ascii")
-            frame = ('{"_intf":"ICPXBF","_oprn":"SetXBFTXOrd","_requestID":"' + request_id
-                     + '"}' + PAYLOAD_HEAD + '"_sigf":"' + SIGNED_KEYS + '","_sign":"' + sign
-                     + '","_sigs":"' + serial + '",' + PAYLOAD_TAIL)
-            await ws.send(frame)
-            reply = await ws.recv()
-            header = json.JSONDecoder().raw_decode(reply)[0]
-            if header.get("_requestID") != request_id:
-                raise SystemExit("python_client: reply does not carry the request's _requestID")
-            if i >= warmup:
+        count = 0
+
+        async def round_trips(k):
+            nonlocal count
+            samples = []
+            for _ in range(k):
+                start = time.perf_counter_ns()
+                request_id = str(count)
+                count += 1
+                sign = base64.b64encode(key.sign(SIGNED_VALUES, padding.PKCS1v15(),
+                                                 hashes.SHA1())).decode("ascii")
+                frame = ('{"_intf":"ICPXBF","_oprn":"SetXBFTXOrd","_requestID":"' + request_id
+                         + '"}' + PAYLOAD_HEAD + '"_sigf":"' + SIGNED_KEYS + '","_sign":"'
+                         + sign + '","_sigs":"' + serial + '",' + PAYLOAD_TAIL)
+                await ws.send(frame)
+                reply = await ws.recv()
+                header = json.JSONDecoder().raw_decode(reply)[0]
+                if header.get("_requestID") != request_id:
+                    raise SystemExit("python_client: reply does not carry the request's _requestID")
                 samples.append((time.perf_counter_ns() - start) / 1000)
-    samples.sort()
+            return samples
+
+        await round_trips(warmup)
+        if blocks:
+            print("ready", flush=True)
+            for line in sys.stdin:  # blocking is fine: nothing else runs meanwhile
+                print(" ".join(f"{us:.2f}" for us in await round_trips(int(line))), flush=True)
+            return None
+        samples = sorted(await round_trips(n))
     return {"median_us": statistics.median(samples),
             "p99_us": samples[min(len(samples) - 1, int(len(samples) * 0.99))],
             "count": len(samples)}
@@ -66,12 +84,14 @@ def main():
     ap.add_argument("--pass", dest="password", required=True)
     ap.add_argument("-n", type=int, default=10000)
     ap.add_argument("--warmup", type=int, default=1000)
+    ap.add_argument("--blocks", action="store_true")
     args = ap.parse_args()
     with open(args.p12, "rb") as f:
         key, cert, _ = pkcs12.load_key_and_certificates(f.read(), args.password.encode())
     result = asyncio.run(run(args.url, args.ca, key, str(cert.serial_number), args.n,
-                             args.warmup))
-    print(json.dumps(result))
+                             args.warmup, args.blocks))
+    if result is not None:
+        print(json.dumps(result))
     return 0
 
 
