@@ -440,7 +440,7 @@ class LiveSession final : public WebSocketConnection::Session,
  public:
   LiveSession(std::shared_ptr<asio::io_context> ioc, std::shared_ptr<ssl::context> tls,
               std::unique_ptr<Ws> ws, std::optional<std::uint32_t> sdk_id, TransportSender sender,
-              HeartbeatTiming timing)
+              HeartbeatTiming timing, FrameRoute route)
       : ioc_(std::move(ioc)),
         tls_(std::move(tls)),
         ws_(std::move(ws)),
@@ -448,6 +448,7 @@ class LiveSession final : public WebSocketConnection::Session,
         timing_(timing),
         read_sender_(sender),
         heartbeat_sender_(std::move(sender)),
+        route_(std::move(route)),
         last_pong_(unix_seconds()),
         work_(asio::make_work_guard(*ioc_)),
         heartbeat_timer_(*ioc_),
@@ -667,6 +668,10 @@ class LiveSession final : public WebSocketConnection::Session,
       std::string text = is_text ? std::string(bytes) : base::lossy_utf8(bytes);
       buffer_.consume(buffer_.size());
       if (buffer_.capacity() > kKeptReadCapacity) buffer_.shrink_to_fit();
+      if (route_ && route_(text)) {
+        read_next();
+        return;
+      }
       if (!read_sender_.send(TransportMessage::make_text(std::move(text)))) {
         end_read();  // nobody takes the messages any more
         return;
@@ -793,6 +798,7 @@ class LiveSession final : public WebSocketConnection::Session,
   const HeartbeatTiming timing_;
   TransportSender read_sender_;
   TransportSender heartbeat_sender_;
+  const FrameRoute route_;
   std::atomic<std::int64_t> last_pong_;
   std::atomic<bool> heartbeat_stop_{false};
   asio::executor_work_guard<asio::io_context::executor_type> work_;
@@ -831,7 +837,7 @@ void WebSocketConnection::shutdown() { session_->shutdown(); }
 
 Result<std::shared_ptr<WebSocketConnection>> WebSocketConnection::connect(
     const std::string& url, std::optional<std::uint32_t> sdk_id, TransportSender sender,
-    HeartbeatTiming timing, std::chrono::milliseconds open_timeout) {
+    HeartbeatTiming timing, std::chrono::milliseconds open_timeout, FrameRoute route) {
   auto ioc = std::make_shared<asio::io_context>(1);
   std::shared_ptr<ssl::context> tls;
   std::shared_ptr<Session> session;
@@ -852,7 +858,7 @@ Result<std::shared_ptr<WebSocketConnection>> WebSocketConnection::connect(
       if (!attempt) return unexpected(std::move(attempt).error());
       if (attempt->ws) {
         session = std::make_shared<LiveSession<TlsWs>>(ioc, tls, std::move(attempt->ws), sdk_id,
-                                                       std::move(sender), timing);
+                                                       std::move(sender), timing, route);
       } else {
         location = std::move(attempt->location);
         http_error = std::move(attempt->http_error);
@@ -862,7 +868,8 @@ Result<std::shared_ptr<WebSocketConnection>> WebSocketConnection::connect(
       if (!attempt) return unexpected(std::move(attempt).error());
       if (attempt->ws) {
         session = std::make_shared<LiveSession<PlainWs>>(ioc, nullptr, std::move(attempt->ws),
-                                                         sdk_id, std::move(sender), timing);
+                                                         sdk_id, std::move(sender), timing,
+                                                         route);
       } else {
         location = std::move(attempt->location);
         http_error = std::move(attempt->http_error);

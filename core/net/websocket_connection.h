@@ -7,6 +7,7 @@
 // the .cpp file.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,12 @@ struct HeartbeatTiming {
   std::chrono::milliseconds close_wait{std::chrono::seconds(5)};
 };
 
+// Offered every received message (as text) on the I/O thread before the
+// transport channel; it takes the message (true, and may move the text away) or
+// leaves it to the channel (false). Used to hand replies straight to the calls
+// that wait for them.
+using FrameRoute = std::function<bool(std::string& text)>;
+
 // How long one opening attempt (resolve, TCP, TLS, upgrade of one URL) may take.
 inline constexpr std::chrono::milliseconds kOpenTimeout{std::chrono::seconds(10)};
 
@@ -38,10 +45,12 @@ class WebSocketConnection {
   // URL of the chain gets `open_timeout` for its resolve, TCP connection, TLS
   // handshake and upgrade together, and an endpoint that goes silent fails
   // with a "Connection timed out" error naming the step. On failure nothing
-  // keeps running and nothing is sent on `sender`.
+  // keeps running and nothing is sent on `sender`. `route`, when given, is
+  // offered each received message first.
   static base::Result<std::shared_ptr<WebSocketConnection>> connect(
       const std::string& url, std::optional<std::uint32_t> sdk_id, TransportSender sender,
-      HeartbeatTiming timing = {}, std::chrono::milliseconds open_timeout = kOpenTimeout);
+      HeartbeatTiming timing = {}, std::chrono::milliseconds open_timeout = kOpenTimeout,
+      FrameRoute route = {});
 
   // Sends `text` as one text frame; returns once the whole frame has been
   // handed to the socket, or with the failure. Safe from any thread.

@@ -87,6 +87,16 @@ std::string_view kind_name(Kind kind) {
   return "Undecodable";
 }
 
+std::optional<std::string> reply_call_id(std::string_view text) {
+  auto header_value = json::parse_prefix(text);
+  if (!header_value) return std::nullopt;
+  auto headers = read_headers(header_value->value);
+  if (!headers) return std::nullopt;
+  auto* reply = std::get_if<ResponseHeader>(&*headers);
+  if (reply == nullptr) return std::nullopt;
+  return std::move(reply->request_id);
+}
+
 IncomingMessage decode_incoming_frame(std::string_view text) {
   auto header_value = json::parse_prefix(text);
   if (!header_value) return undecodable("frame does not begin with a JSON value");

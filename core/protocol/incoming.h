@@ -50,4 +50,9 @@ std::string_view kind_name(IncomingMessage::Kind kind);
 // readable body is a FailedReply, so its call ends with the reason.
 IncomingMessage decode_incoming_frame(std::string_view text);
 
+// The call id of a frame that decode_incoming_frame reads as a MethodReply or a
+// FailedReply, from its header alone (the body is not read); nothing for every
+// other frame.
+std::optional<std::string> reply_call_id(std::string_view text);
+
 }  // namespace zelto::protocol

@@ -87,7 +87,7 @@ class Handler {
       case net::TransportMessage::Kind::Text:
         break;
     }
-    ZLOG_DEBUG(kTarget, "[ws response body]{}", json::frame_text_for_log(message->text));
+    // Its "[ws response body]" line was written when the I/O thread read it.
     try {
       on_frame(protocol::decode_incoming_frame(message->text), message->text);
     } catch (const std::exception& e) {
@@ -101,7 +101,8 @@ class Handler {
   void on_frame(protocol::IncomingMessage frame, const std::string& text) {
     switch (frame.kind) {
       case Kind::MethodReply:
-        dispatch(std::move(frame.call_id), session::Raw{std::move(frame.body)});
+        // Only a reply that no call waited for when it was read comes this way.
+        dispatch(std::move(frame.call_id), session::Raw{text});
         return;
       case Kind::FailedReply: {
         // A "text/html" reply, or a reply whose body does not read, fails its

@@ -13,12 +13,15 @@
 namespace zelto::session {
 
 struct Link {
-  Link(std::uint64_t n, std::shared_ptr<net::WebSocketConnection> c)
-      : number(n), ws(std::move(c)) {}
+  Link(std::uint64_t n, std::shared_ptr<net::WebSocketConnection> c,
+       std::shared_ptr<session::WaitingCallRegistry> calls)
+      : number(n), ws(std::move(c)), registry_owner(std::move(calls)), registry(*registry_owner) {}
 
   const std::uint64_t number;  // 1 for a connector's first connection, then 2, ...
   const std::shared_ptr<net::WebSocketConnection> ws;
-  session::WaitingCallRegistry registry;
+  // Shared with the connection's I/O thread, which hands replies to their calls.
+  const std::shared_ptr<session::WaitingCallRegistry> registry_owner;
+  session::WaitingCallRegistry& registry;
   // True from connect until the connector stops the link or its
   // incoming-message thread ends; remote calls are refused once it is false.
   std::atomic<bool> alive{true};

@@ -7,7 +7,9 @@
 #include "core/base/debug_text.h"
 #include "core/base/duration_text.h"
 #include "core/base/wait_interrupt.h"
+#include "core/json/secret_mask.h"
 #include "core/log/log.h"
+#include "core/protocol/incoming.h"
 #include "core/protocol/request_frame.h"
 #include "core/protocol/status.h"
 #include "core/session/request_signer.h"
@@ -100,9 +102,28 @@ Result<Sent> send_request(session::WsConnector& connector, const Operation& op,
   return send_registered(std::move(*registered), op, payload, waiting);
 }
 
+// The reply frame read on the caller's thread: its body, or why the call fails
+// (a "text/html" reply, a body that does not read).
+Result<nlohmann::json> reply_body(const session::Raw& reply) {
+  auto frame = protocol::decode_incoming_frame(reply.frame);
+  if (frame.kind == protocol::IncomingMessage::Kind::MethodReply) return std::move(frame.body);
+  if (frame.kind == protocol::IncomingMessage::Kind::FailedReply && frame.error) {
+    if (frame.error->kind == base::SdkError::Kind::ResponseParseError) {
+      ZLOG_ERROR(kTarget, "Incoming reply for call {} could not be read ({}), the call fails: {}",
+                 frame.call_id, frame.error->err, json::frame_text_for_log(reply.frame));
+    }
+    return unexpected(Error(std::move(*frame.error)));
+  }
+  // Not reached: only frames with a reply header are handed to calls.
+  return unexpected(Error(base::SdkError(base::SdkError::Kind::ResponseParseError,
+                                         "not a reply: " + frame.reason)));
+}
+
 Result<nlohmann::json> checked(Result<session::Raw> item) {
   if (!item) return unexpected(std::move(item).error());
-  auto status = protocol::check_reply_status(std::move(item->value));
+  auto body = reply_body(*item);
+  if (!body) return unexpected(std::move(body).error());
+  auto status = protocol::check_reply_status(std::move(*body));
   if (!status) return unexpected(Error(std::move(status).error()));
   return std::move(*status);
 }

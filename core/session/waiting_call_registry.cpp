@@ -19,10 +19,13 @@ using base::TransportError;
 namespace {
 constexpr std::string_view kTarget = "sdk_core::transport::waiting_call_registry";
 
+// The reply's body, masked, for Trace and Warn lines.
 std::string raw_debug(const Raw& raw) {
-  nlohmann::json shown = raw.value;
-  json::mask_secret_members(shown);
-  return "Raw(" + protocol::compact_json(shown) + ")";
+  const auto header = json::parse_prefix(raw.frame);
+  auto body = header ? json::parse_prefix(raw.frame, header->end) : std::nullopt;
+  if (!body) return "Raw(" + json::frame_text_for_log(raw.frame) + ")";
+  json::mask_secret_members(body->value);
+  return "Raw(" + protocol::compact_json(body->value) + ")";
 }
 }  // namespace
 
@@ -43,6 +46,20 @@ ReplyReceiver WaitingCallRegistry::register_call(std::string call_id) {
 Result<void> WaitingCallRegistry::dispatch_response(std::string call_id, Raw reply) {
   ZLOG_TRACE(kTarget, "Resolving call: {}", raw_debug(reply));
   return resolve(call_id, ReplyItem(std::move(reply)));
+}
+
+WaitingCallRegistry::Delivery WaitingCallRegistry::deliver(const std::string& call_id,
+                                                           std::string& frame) {
+  ReplySender sender;  // released after the unlock
+  std::lock_guard lock(mutex_);
+  auto it = calls_.find(call_id);
+  if (it == calls_.end()) return Delivery::NoEntry;
+  ZLOG_TRACE(kTarget, "Resolving call: {}", raw_debug(Raw{frame}));
+  ZLOG_TRACE(kTarget, "response callid: {}", base::debug_quoted(call_id));
+  sender = std::move(it->second);
+  calls_.erase(it);
+  return sender.send(ReplyItem(Raw{std::move(frame)})) ? Delivery::Delivered
+                                                        : Delivery::ReceiverGone;
 }
 
 Result<void> WaitingCallRegistry::dispatch_error(std::string call_id, Error error) {

@@ -15,9 +15,10 @@
 
 namespace zelto::session {
 
-// One reply frame's whole JSON value.
+// One reply frame, as received: its text (header and body). The waiting
+// call reads it on its own thread.
 struct Raw {
-  nlohmann::json value;
+  std::string frame;
 };
 
 // What travels on a reply channel: the reply, or an error (ConnectionClosed).
@@ -44,6 +45,12 @@ class WaitingCallRegistry {
   // No entry: the reply is dropped. The waiter gone: the entry is removed and the
   // result is the error "sending on a closed channel".
   base::Result<void> dispatch_response(std::string call_id, Raw reply);
+
+  // The I/O thread's hand-over of a reply frame: to the call registered under
+  // `call_id` (the entry is removed and `frame` moved away), unless no call is
+  // registered under it (`frame` is left as it was).
+  enum class Delivery { Delivered, NoEntry, ReceiverGone };
+  Delivery deliver(const std::string& call_id, std::string& frame);
 
   // Hands an error to the call registered under `call_id` in place of its
   // reply (a reply the server marked as failed); the same rules as above.

@@ -4,14 +4,40 @@
 #include <thread>
 #include <utility>
 
+#include "core/json/secret_mask.h"
 #include "core/log/log.h"
+#include "core/protocol/incoming.h"
 #include "core/base/thread_census.h"
 
 namespace zelto::session {
 
 namespace {
 constexpr std::string_view kTarget = "sdk_core::zelto::ws_connector";
+
+// What the I/O thread does with each received message before the transport
+// channel: logs it (so the log keeps the order of arrival), and hands a reply
+// whose call waits for it straight to that call, as text; the call reads it on
+// its own thread. Everything else goes on to the incoming-message thread.
+net::FrameRoute reply_route(std::shared_ptr<WaitingCallRegistry> registry) {
+  return [registry = std::move(registry)](std::string& text) {
+    ZLOG_DEBUG(kTarget, "[ws response body]{}", json::frame_text_for_log(text));
+    auto call_id = protocol::reply_call_id(text);
+    if (!call_id) return false;
+    switch (registry->deliver(*call_id, text)) {
+      case WaitingCallRegistry::Delivery::Delivered:
+        return true;
+      case WaitingCallRegistry::Delivery::ReceiverGone:
+        // The waiter has gone (it timed out): the reply is dropped.
+        ZLOG_WARN(kTarget,
+                  "The zelto caller registered a call but then closed its receiving channel");
+        return true;
+      case WaitingCallRegistry::Delivery::NoEntry:
+        break;
+    }
+    return false;
+  };
 }
+}  // namespace
 
 WsConnector::WsConnector(ConnectorSettings settings) : settings_(std::move(settings)) {}
 
@@ -26,13 +52,13 @@ base::Result<void> WsConnector::connect() {
       base::make_channel<net::TransportMessage>(kTransportCapacity);
   auto [control_sender, control_receiver] = base::make_channel<StopRequest>(kControlCapacity);
 
+  auto registry = std::make_shared<WaitingCallRegistry>();
   auto ws = net::WebSocketConnection::connect(settings_.url, settings_.sdk_id,
-                                                    std::move(transport_sender),
-                                                    settings_.heartbeat,
-                                                    settings_.connect_timeout);
+                                              std::move(transport_sender), settings_.heartbeat,
+                                              settings_.connect_timeout, reply_route(registry));
   if (!ws) return unexpected(std::move(ws).error());
 
-  auto link = std::make_shared<Link>(++links_made_, std::move(*ws));
+  auto link = std::make_shared<Link>(++links_made_, std::move(*ws), std::move(registry));
 
   if (!settings_.internal_events.send(InternalEvent{EventKind{EventKind::Kind::Connected}})) {
     ZLOG_ERROR(kTarget, "send ws connected info error");

@@ -59,10 +59,10 @@ TEST(InterruptibleWait, ACheckRunsEverySliceAndEndsTheWaitWhenItAsks) {
   EXPECT_TRUE(is_transport(session::wait_for_call_reply(session::WaitLimits{10s}, second),
                            TransportError::Interrupted));
   EXPECT_LT(since(again), 50ms);
-  ASSERT_TRUE(registry.dispatch_response("2", session::Raw{json{{"late", 1}}}));
+  ASSERT_TRUE(registry.dispatch_response("2", session::Raw{R"({"_requestID":"2"}{"late":1})"}));
   auto queued = session::wait_for_call_reply(session::WaitLimits{10s}, second);
   ASSERT_TRUE(queued);
-  EXPECT_EQ(queued->value, (json{{"late", 1}}));
+  EXPECT_EQ(queued->frame, R"({"_requestID":"2"}{"late":1})");
   EXPECT_EQ(checks, 3);
 }
 
@@ -79,7 +79,7 @@ TEST(InterruptibleWait, AReplyOrTheLimitEndsAWaitWhoseCheckNeverAsks) {
     return session::wait_for_call_reply(session::WaitLimits{10s}, rx);
   });
   std::this_thread::sleep_for(250ms);
-  ASSERT_TRUE(registry.dispatch_response("1", session::Raw{json::object()}));
+  ASSERT_TRUE(registry.dispatch_response("1", session::Raw{R"({"_requestID":"1"}{})"}));
   EXPECT_TRUE(waiter.get());
   EXPECT_EQ(checks, 0);
 

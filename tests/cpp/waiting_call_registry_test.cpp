@@ -21,7 +21,8 @@ using nlohmann::json;
 
 constexpr WaitLimits kLong{1h};
 
-Raw reply(const std::string& id) { return Raw{json{{"_requestID", id}}}; }
+// A reply frame of the call `id`.
+Raw reply(const std::string& id) { return Raw{R"({"_requestID":")" + id + R"("}{"n":)" + id + "}"}; }
 
 bool is_transport(const base::Result<Raw>& r, TransportError e) {
   return !r && r.error().get<TransportError>() && *r.error().get<TransportError>() == e;
@@ -36,9 +37,31 @@ TEST(WaitingCallRegistry, RepliesReachTheirOwnCallsInAnyOrder) {
   auto r1 = wait_for_call_reply(kLong, first);
   auto r2 = await_pending_reply(kLong, second);
   ASSERT_TRUE(r1 && r2);
-  EXPECT_EQ(r1->value["_requestID"], "1");
-  EXPECT_EQ(r2->value["_requestID"], "2");
+  EXPECT_EQ(r1->frame, reply("1").frame);
+  EXPECT_EQ(r2->frame, reply("2").frame);
   EXPECT_EQ(registry.size(), 0u);  // dispatch removes the entry
+}
+
+TEST(WaitingCallRegistry, DeliverHandsTheFrameOverOnlyToARegisteredCall) {
+  using Delivery = WaitingCallRegistry::Delivery;
+  WaitingCallRegistry registry;
+  auto rx = registry.register_call("1");
+  auto gone = registry.register_call("2");
+  { auto dropped = std::move(gone); }
+
+  std::string unknown = reply("3").frame;
+  EXPECT_EQ(registry.deliver("3", unknown), Delivery::NoEntry);
+  EXPECT_EQ(unknown, reply("3").frame);  // left for the incoming-message thread
+
+  std::string frame = reply("1").frame;
+  EXPECT_EQ(registry.deliver("1", frame), Delivery::Delivered);
+  auto r = wait_for_call_reply(kLong, rx);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->frame, reply("1").frame);
+
+  std::string late = reply("2").frame;
+  EXPECT_EQ(registry.deliver("2", late), Delivery::ReceiverGone);
+  EXPECT_EQ(registry.size(), 0u);
 }
 
 TEST(WaitingCallRegistry, BlockedWaitWakesWhenTheReplyIsDispatched) {
@@ -49,7 +72,7 @@ TEST(WaitingCallRegistry, BlockedWaitWakesWhenTheReplyIsDispatched) {
   ASSERT_TRUE(registry->dispatch_response("9", reply("9")));
   auto r = waiter.get();
   ASSERT_TRUE(r);
-  EXPECT_EQ(r->value["_requestID"], "9");
+  EXPECT_EQ(r->frame, reply("9").frame);
 }
 
 TEST(WaitingCallRegistry, ReplyForAnUnknownIdIsDroppedAndChangesNothing) {
@@ -177,7 +200,7 @@ TEST(WaitingCallRegistryLog, LinesOfRegisterUnknownReplyAndCancel) {
   {
     WaitingCallRegistry registry;
     auto rx = registry.register_call("12");
-    EXPECT_TRUE(registry.dispatch_response("77", Raw{json{{"a", 1}}}));
+    EXPECT_TRUE(registry.dispatch_response("77", Raw{R"({"_oprn":"x","_requestID":"77"}{"a":1})"}));
     { auto gone = std::move(rx); }
     registry.cancel_outstanding_calls();
   }
