@@ -62,6 +62,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "core/base/debug_text.h"
 #include "core/base/fields.h"
 #include "core/base/number_text.h"
@@ -414,4 +416,23 @@ std::string pretty(const T& v) {
   return out;
 }
 
+// A value kept by its own copy and formatted ("{}") in its one-line printed
+// form: for log lines formatted later, on the log's writer thread.
+template <class T>
+struct PrintedLater {
+  T value;
+};
+template <class T>
+PrintedLater<std::decay_t<T>> printed_later(T&& v) {
+  return {std::forward<T>(v)};
+}
+
 }  // namespace zelto::base
+
+template <class T>
+struct fmt::formatter<zelto::base::PrintedLater<T>> : fmt::formatter<std::string_view> {
+  template <class Context>
+  auto format(const zelto::base::PrintedLater<T>& p, Context& ctx) const {
+    return fmt::formatter<std::string_view>::format(zelto::base::printed(p.value), ctx);
+  }
+};

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -73,6 +74,7 @@ struct Record {
   LocalTime time;
   std::size_t target_size;
   std::string text;
+  std::function<std::string()> later{};  // the message, when made by the writer
 
   std::string_view target() const { return std::string_view(text).substr(0, target_size); }
   std::string_view message() const { return std::string_view(text).substr(target_size); }
@@ -216,6 +218,14 @@ class Writer {
     record.text.reserve(target.size() + message.size());
     record.text.append(target);
     record.text.append(message);
+    enqueue(std::move(record));
+  }
+
+  void emit_later(Level level, std::string_view target, std::function<std::string()> make) {
+    enqueue(Record{level, (*clock_)(), target.size(), std::string(target), std::move(make)});
+  }
+
+  void enqueue(Record record) {
     std::unique_lock lock(mutex_);
     // While the writer stops, records wait for it and are then written here.
     not_full_.wait(lock, [&] { return stopped_ || (!stopping_ && queue_.size() < kCapacity); });
@@ -280,7 +290,7 @@ class Writer {
       batch.swap(queue_);
       lock.unlock();
       not_full_.notify_all();
-      for (const Record& record : batch) write_one(record);
+      for (Record& record : batch) write_one(record);
       for (auto& output : outputs_) output->write_pending();
       const std::uint64_t done = batch.size();
       batch.clear();
@@ -293,7 +303,16 @@ class Writer {
     not_full_.notify_all();
   }
 
-  void write_one(const Record& record) {
+  void write_one(Record& record) {
+    if (record.later) {
+      try {
+        record.text += record.later();
+      } catch (...) {
+        detail::report_format_failure(record.target());
+        return;
+      }
+      record.later = nullptr;
+    }
     const auto local_day =
         floor<days>(record.time.utc + seconds(record.time.offset_seconds)).time_since_epoch();
     if (last_date_.empty() || local_day != last_day_) {
@@ -304,7 +323,7 @@ class Writer {
   }
 
   // After the thread has stopped; the caller holds mutex_.
-  void write_batch(const Record* records, std::size_t n) {
+  void write_batch(Record* records, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) write_one(records[i]);
     for (auto& output : outputs_) output->write_pending();
   }
@@ -378,6 +397,18 @@ void write(Level level, std::string_view target, std::string_view message) noexc
   if (writer == nullptr) return;
   try {
     writer->emit(level, target, message);
+  } catch (...) {
+    report("a record could not be written");
+  }
+}
+
+void write_later(Level level, std::string_view target,
+                 std::function<std::string()> make) noexcept {
+  if (!enabled(level)) return;
+  Writer* writer = g_installed.load(std::memory_order_acquire);
+  if (writer == nullptr) return;
+  try {
+    writer->emit_later(level, target, std::move(make));
   } catch (...) {
     report("a record could not be written");
   }

@@ -19,8 +19,12 @@
 // Logging never throws and never writes to standard output. The functions
 // below are the same facade without macros (their arguments are evaluated).
 #include <atomic>
+#include <functional>
 #include <iterator>
+#include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include <fmt/format.h>
@@ -52,6 +56,12 @@ inline bool enabled(Level level) noexcept {
 // in the order of the calls; write() waits only when the writer is far behind.
 void write(Level level, std::string_view target, std::string_view message) noexcept;
 
+// The same for a message that `make` gives when the writer thread writes the
+// record (the line keeps the time of this call and its place in the order).
+// For messages that cost more to make than what they show costs to copy.
+void write_later(Level level, std::string_view target,
+                 std::function<std::string()> make) noexcept;
+
 // Returns once every record handed over before the call is in its file (the
 // operating system has it). Called where a caller may read the files next:
 // at logout, when an SDK core ends, and at process exit.
@@ -70,6 +80,22 @@ void log(Level level, std::string_view target, fmt::format_string<Args...> forma
   }
 }
 
+// `log` with the formatting done on the writer thread: the arguments are
+// copied (or moved) now and formatted there (see write_later).
+template <class... Args>
+void log_later(Level level, std::string_view target,
+               fmt::format_string<const std::decay_t<Args>&...> format, Args&&... args) noexcept {
+  if (!enabled(level)) return;
+  try {
+    auto values = std::make_tuple(std::decay_t<Args>(std::forward<Args>(args))...);
+    write_later(level, target, [format, values = std::move(values)] {
+      return std::apply([&](const auto&... v) { return fmt::format(format, v...); }, values);
+    });
+  } catch (...) {
+    detail::report_format_failure(target);
+  }
+}
+
 }  // namespace zelto::log
 
 #define ZLOG_AT(level, target, ...)                                  \
@@ -77,6 +103,14 @@ void log(Level level, std::string_view target, fmt::format_string<Args...> forma
     if (::zelto::log::enabled(level)) {                              \
       ::zelto::log::log(level, target, __VA_ARGS__);                 \
     }                                                                \
+  } while (false)
+
+// The same, formatted on the log's writer thread (log_later).
+#define ZLOG_INFO_LATER(target, ...)                                      \
+  do {                                                                    \
+    if (::zelto::log::enabled(::zelto::log::Level::Info)) {               \
+      ::zelto::log::log_later(::zelto::log::Level::Info, target, __VA_ARGS__); \
+    }                                                                     \
   } while (false)
 
 #define ZLOG_ERROR(target, ...) ZLOG_AT(::zelto::log::Level::Error, target, __VA_ARGS__)

@@ -208,6 +208,23 @@ TEST_F(LogFiles, ClientRecordInBothFormats) {
   EXPECT_EQ(content_of(notify()), "");
 }
 
+// A line formatted on the writer thread keeps the time it was logged at and
+// its place between the others, and shows the values as they were then.
+TEST_F(LogFiles, ALineFormattedLaterKeepsItsTimeOrderAndValues) {
+  install();
+  std::string value = "first";
+  ZLOG_INFO("client", "a");
+  ZLOG_INFO_LATER("client", "b {} {}", value, 7);
+  value = "changed";
+  set_now(local(2024, 5, 1, 9, 30, 16, 0, 28800));
+  ZLOG_INFO("client", "c");
+  EXPECT_EQ(lines_of(client()), (std::vector<std::string>{
+                                    "[2024-05-01 09:30:15.123456700 +08:00 INFO] a",
+                                    "[2024-05-01 09:30:15.123456700 +08:00 INFO] b first 7",
+                                    "[2024-05-01 09:30:16 +08:00 INFO] c",
+                                }));
+}
+
 TEST_F(LogFiles, SetUpCreatesTheThreeFilesOfTheDay) {
   install();
   EXPECT_TRUE(fs::is_regular_file(program()));

@@ -45,7 +45,8 @@ struct RealizedLines {
 base::Result<RealizedLines> realized_lines(session::SdkCore& core, const Account& account) {
   auto info = stock::daytrade_and_stock_info(core, account, kTradingDateSymbol);
   if (!info) return base::unexpected(std::move(info).error());
-  ZLOG_INFO(log::targets::kClient, "[realized gains and loses] account={}", base::printed(account));
+  ZLOG_INFO_LATER(log::targets::kClient, "[realized gains and loses] account={}",
+                  base::printed_later(account));
   auto reply = account_query(core, account, protocol::operations::call_realized_gains_and_loses,
                              wire::new_realized_profit_request(info->date, info->date),
                              "[inventory_stock_detail_result]: ");
@@ -59,7 +60,8 @@ base::Result<RealizedLines> realized_lines(session::SdkCore& core, const Account
 
 base::Result<std::vector<wire::Inventory>> inventories(session::SdkCore& core,
                                                        const Account& account) {
-  ZLOG_INFO(log::targets::kClient, "[get inventories] account={}", base::printed(account));
+  ZLOG_INFO_LATER(log::targets::kClient, "[get inventories] account={}",
+                  base::printed_later(account));
   auto reply = account_query(core, account, protocol::operations::call_inventories,
                              wire::InventoryQuery{}, "[inventory_result]: ");
   if (!reply) return base::unexpected(std::move(reply).error());
@@ -67,7 +69,7 @@ base::Result<std::vector<wire::Inventory>> inventories(session::SdkCore& core,
 }
 
 base::Result<wire::BankRemain> bank_remain(session::SdkCore& core, const Account& account) {
-  ZLOG_INFO(log::targets::kClient, "[bank remain] account={}", base::printed(account));
+  ZLOG_INFO_LATER(log::targets::kClient, "[bank remain] account={}", base::printed_later(account));
   auto reply = account_query(core, account, protocol::operations::call_bank_remain,
                              wire::BankRemainQuery{}, "[bank remain]: ");
   if (!reply) return base::unexpected(std::move(reply).error());
@@ -76,8 +78,8 @@ base::Result<wire::BankRemain> bank_remain(session::SdkCore& core, const Account
 
 base::Result<std::vector<wire::UnrealizedData>> unrealized_gains_and_loses(
     session::SdkCore& core, const Account& account) {
-  ZLOG_INFO(log::targets::kClient, "[unrealized gains and loses] account={}",
-            base::printed(account));
+  ZLOG_INFO_LATER(log::targets::kClient, "[unrealized gains and loses] account={}",
+                  base::printed_later(account));
   auto reply = account_query(core, account, protocol::operations::call_unrealized_gains_and_loses,
                              wire::UnrealizedProfit{}, "[inventory_stock_detail_result]: ");
   if (!reply) return base::unexpected(std::move(reply).error());
@@ -99,7 +101,7 @@ base::Result<std::vector<wire::RealizedSummary>> realized_gains_and_loses_summar
 }
 
 base::Result<wire::MaintenanceData> maintenance(session::SdkCore& core, const Account& account) {
-  ZLOG_INFO(log::targets::kClient, "[maintenance] account={}", base::printed(account));
+  ZLOG_INFO_LATER(log::targets::kClient, "[maintenance] account={}", base::printed_later(account));
   auto reply = account_query(core, account, protocol::operations::call_maintenance,
                              wire::MaintenanceNew::make(account.account), "[maintenance]: ");
   if (!reply) return base::unexpected(std::move(reply).error());
@@ -109,8 +111,8 @@ base::Result<wire::MaintenanceData> maintenance(session::SdkCore& core, const Ac
 base::Result<wire::SettlementData> query_settlement(session::SdkCore& core,
                                                     const Account& account,
                                                     const std::string& range) {
-  ZLOG_INFO(log::targets::kClient, "[query_settlement] account={}, range={}",
-            base::printed(account), base::printed(range));
+  ZLOG_INFO_LATER(log::targets::kClient, "[query_settlement] account={}, range={}",
+                  base::printed_later(account), base::printed_later(range));
   auto reply = account_query(core, account, protocol::operations::call_query_settlement,
                              wire::QuerySettlementsRequest::make(wire::settlement_period(range)),
                              "");

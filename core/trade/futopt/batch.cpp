@@ -46,8 +46,8 @@ FutOptOrderResults batch_place_order(session::SdkCore& core, const Account& acco
   if (auto ready = check_futopt_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }
-  ZLOG_INFO(log::targets::kClient, "[batch futopt_place order] account={}, order_array={}",
-            base::printed(account), base::printed(orders));
+  ZLOG_INFO_LATER(log::targets::kClient, "[batch futopt_place order] account={}, order_array={}",
+                  base::printed_later(account), base::printed_later(orders));
   ZLOG_INFO(kFutOptBatchTarget, "[batch order] condition={}", base::printed(orders));
   wire::FutOptBatchPlace batch;
   batch.orders.reserve(orders.size());
@@ -78,8 +78,8 @@ FutOptOrderResults batch_place_order(session::SdkCore& core, const Account& acco
 FutOptOrderResults batch_modify_lot(session::SdkCore& core, const Account& account,
                                     std::vector<wire::FutOptModifyLot> changes) {
   const auto start = Clock::now();
-  ZLOG_INFO(log::targets::kClient, "[batch modify volume] account={}, order_array={}",
-            base::printed(account), base::printed(changes));
+  ZLOG_INFO_LATER(log::targets::kClient, "[batch modify volume] account={}, order_array={}",
+                  base::printed_later(account), base::printed_later(changes));
   if (auto ready = check_futopt_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }
@@ -93,8 +93,8 @@ FutOptOrderResults batch_modify_lot(session::SdkCore& core, const Account& accou
 FutOptOrderResults batch_modify_price(session::SdkCore& core, const Account& account,
                                       std::vector<wire::FutOptModifyPrice> changes) {
   const auto start = Clock::now();
-  ZLOG_INFO(log::targets::kClient, "[batch modify price] account={}, order_array={}",
-            base::printed(account), base::printed(changes));
+  ZLOG_INFO_LATER(log::targets::kClient, "[batch modify price] account={}, order_array={}",
+                  base::printed_later(account), base::printed_later(changes));
   if (auto ready = check_futopt_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }
@@ -113,8 +113,8 @@ FutOptOrderResults batch_modify_price(session::SdkCore& core, const Account& acc
 FutOptOrderResults batch_cancel_order(session::SdkCore& core, const Account& account,
                                       const std::vector<FutOptOrderResult>& orders) {
   const auto start = Clock::now();
-  ZLOG_INFO(log::targets::kClient, "[batch cancel order] account={}, order_array={}",
-            base::printed(account), base::printed(orders));
+  ZLOG_INFO_LATER(log::targets::kClient, "[batch cancel order] account={}, order_array={}",
+                  base::printed_later(account), base::printed_later(orders));
   if (auto ready = check_futopt_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }
@@ -128,7 +128,8 @@ FutOptOrderResults batch_cancel_order(session::SdkCore& core, const Account& acc
 
 base::Result<std::vector<wire::BatchResult>> batch_order_lists(session::SdkCore& core,
                                                                const Account& account) {
-  ZLOG_INFO(log::targets::kClient, "[batch order list] account={}", base::printed(account));
+  ZLOG_INFO_LATER(log::targets::kClient, "[batch order list] account={}",
+                  base::printed_later(account));
   if (auto ready = check_futopt_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }
@@ -144,7 +145,8 @@ base::Result<std::vector<wire::BatchResult>> batch_order_lists(session::SdkCore&
 
 FutOptOrderResults batch_order_detail(session::SdkCore& core, const Account& account,
                                       const wire::BatchResult& batch) {
-  ZLOG_INFO(log::targets::kClient, "[batch order detail] account={}", base::printed(account));
+  ZLOG_INFO_LATER(log::targets::kClient, "[batch order detail] account={}",
+                  base::printed_later(account));
   if (auto ready = check_futopt_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }

@@ -142,8 +142,8 @@ base::Result<FutOptOrderResult> place_order(session::SdkCore& core, const Accoun
   if (auto ready = check_futopt_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }
-  ZLOG_INFO(log::targets::kClient, "[place_futopt_order] account={},order={}, is_async={}",
-            base::printed(account), base::printed(order), unblock);
+  ZLOG_INFO_LATER(log::targets::kClient, "[place_futopt_order] account={},order={}, is_async={}",
+                  base::printed_later(account), base::printed_later(order), unblock);
   if (auto checked = wire::check_futopt_order(order); !checked) {
     return base::unexpected(std::move(checked).error());
   }
@@ -165,8 +165,8 @@ base::Result<FutOptOrderResult> place_order(session::SdkCore& core, const Accoun
 base::Result<FutOptOrderResult> cancel_order(session::SdkCore& core, const Account& account,
                                              const FutOptOrderResult& order, bool unblock) {
   const auto start = std::chrono::steady_clock::now();
-  ZLOG_INFO(log::targets::kClient, "[cancel_order] order={}, is_async={}", base::printed(order),
-            unblock);
+  ZLOG_INFO_LATER(log::targets::kClient, "[cancel_order] order={}, is_async={}",
+                  base::printed_later(order), unblock);
   if (auto ready = check_futopt_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }
@@ -181,8 +181,8 @@ base::Result<FutOptOrderResult> modify_price(session::SdkCore& core, const Accou
                                              const wire::FutOptModifyPrice& change,
                                              bool unblock) {
   const auto start = std::chrono::steady_clock::now();
-  ZLOG_INFO(log::targets::kClient, "[modify_price] order={},is_async={}", base::printed(change),
-            unblock);
+  ZLOG_INFO_LATER(log::targets::kClient, "[modify_price] order={},is_async={}",
+                  base::printed_later(change), unblock);
   if (auto ready = check_futopt_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }
@@ -198,8 +198,8 @@ base::Result<FutOptOrderResult> modify_price(session::SdkCore& core, const Accou
 base::Result<FutOptOrderResult> modify_lot(session::SdkCore& core, const Account& account,
                                            const wire::FutOptModifyLot& change, bool unblock) {
   const auto start = std::chrono::steady_clock::now();
-  ZLOG_INFO(log::targets::kClient, "[modify_lot] order={}, is_async={}", base::printed(change),
-            unblock);
+  ZLOG_INFO_LATER(log::targets::kClient, "[modify_lot] order={}, is_async={}",
+                  base::printed_later(change), unblock);
   if (auto ready = check_futopt_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }

@@ -25,8 +25,9 @@ using ListResult = base::Result<std::vector<T>>;
 ListResult<FutOptOrderResult> todays_orders(session::SdkCore& core, const Account& account,
                                             std::optional<FutOptMarketType> market_type,
                                             bool detail) {
-  ZLOG_INFO(log::targets::kClient, "[{}] account={}",
-            detail ? "get_order_results_detail" : "get_order_results", base::printed(account));
+  ZLOG_INFO_LATER(log::targets::kClient, "[{}] account={}",
+                  detail ? "get_order_results_detail" : "get_order_results",
+                  base::printed_later(account));
   if (auto ready = check_futopt_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }
@@ -55,7 +56,8 @@ ListResult<FutOptOrderResult> order_history(session::SdkCore& core, const Accoun
                                             const std::string& start_date,
                                             const std::string& end_date,
                                             std::optional<FutOptMarketType> market_type) {
-  ZLOG_INFO(log::targets::kClient, "[get_order_results] account={}", base::printed(account));
+  ZLOG_INFO_LATER(log::targets::kClient, "[get_order_results] account={}",
+                  base::printed_later(account));
   if (auto ready = check_futopt_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }

@@ -43,8 +43,8 @@ OrderResults batch_place_order(session::SdkCore& core, const Account& account,
   if (auto ready = check_stock_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }
-  ZLOG_INFO(log::targets::kClient, "[batch place order] account={}, order_array={}",
-            base::printed(account), base::printed(orders));
+  ZLOG_INFO_LATER(log::targets::kClient, "[batch place order] account={}, order_array={}",
+                  base::printed_later(account), base::printed_later(orders));
   ZLOG_INFO(kStockBatchTarget, "[batch order] condition={}", base::printed(orders));
   for (auto& order : orders) {
     if (auto full = wire::truncate_user_def(order)) {
@@ -67,8 +67,8 @@ OrderResults batch_place_order(session::SdkCore& core, const Account& account,
 OrderResults batch_modify_quantity(session::SdkCore& core, const Account& account,
                                    std::vector<wire::ModifyQuantity> changes) {
   const auto start = std::chrono::steady_clock::now();
-  ZLOG_INFO(log::targets::kClient, "[batch modify volume] account={}, order_array={}",
-            base::printed(account), base::printed(changes));
+  ZLOG_INFO_LATER(log::targets::kClient, "[batch modify volume] account={}, order_array={}",
+                  base::printed_later(account), base::printed_later(changes));
   if (auto ready = check_stock_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }
@@ -88,8 +88,8 @@ OrderResults batch_modify_quantity(session::SdkCore& core, const Account& accoun
 OrderResults batch_modify_price(session::SdkCore& core, const Account& account,
                                 std::vector<wire::ModifyPrice> changes) {
   const auto start = std::chrono::steady_clock::now();
-  ZLOG_INFO(log::targets::kClient, "[batch modify price] account={}, order_array={}",
-            base::printed(account), base::printed(changes));
+  ZLOG_INFO_LATER(log::targets::kClient, "[batch modify price] account={}, order_array={}",
+                  base::printed_later(account), base::printed_later(changes));
   if (auto ready = check_stock_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }
@@ -107,8 +107,8 @@ OrderResults batch_modify_price(session::SdkCore& core, const Account& account,
 OrderResults batch_cancel_order(session::SdkCore& core, const Account& account,
                                 const std::vector<OrderResult>& orders) {
   const auto start = std::chrono::steady_clock::now();
-  ZLOG_INFO(log::targets::kClient, "[batch cancel order] account={}, order_array={}",
-            base::printed(account), base::printed(orders));
+  ZLOG_INFO_LATER(log::targets::kClient, "[batch cancel order] account={}, order_array={}",
+                  base::printed_later(account), base::printed_later(orders));
   if (auto ready = check_stock_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }
@@ -122,7 +122,8 @@ OrderResults batch_cancel_order(session::SdkCore& core, const Account& account,
 
 base::Result<std::vector<wire::BatchResult>> batch_order_lists(session::SdkCore& core,
                                                                const Account& account) {
-  ZLOG_INFO(log::targets::kClient, "[batch order list] account={}", base::printed(account));
+  ZLOG_INFO_LATER(log::targets::kClient, "[batch order list] account={}",
+                  base::printed_later(account));
   if (auto ready = check_stock_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }
@@ -138,7 +139,8 @@ base::Result<std::vector<wire::BatchResult>> batch_order_lists(session::SdkCore&
 
 OrderResults batch_order_detail(session::SdkCore& core, const Account& account,
                                 const wire::BatchResult& batch) {
-  ZLOG_INFO(log::targets::kClient, "[batch order detail] account={}", base::printed(account));
+  ZLOG_INFO_LATER(log::targets::kClient, "[batch order detail] account={}",
+                  base::printed_later(account));
   if (auto ready = check_stock_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }

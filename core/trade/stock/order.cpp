@@ -33,8 +33,8 @@ base::Result<wire::OrderResult> finish(base::Result<session::PendingReply> pendi
 base::Result<wire::OrderResult> place_order(session::SdkCore& core, const Account& account,
                                             wire::Order order, bool unblock) {
   const auto start = std::chrono::steady_clock::now();
-  ZLOG_INFO(log::targets::kClient, "[place_order] account={},order={}, is_async={}",
-            base::printed(account), base::printed(order), unblock);
+  ZLOG_INFO_LATER(log::targets::kClient, "[place_order] account={},order={}, is_async={}",
+                  base::printed_later(account), base::printed_later(order), unblock);
   if (auto ready = check_stock_session(core, account); !ready)
     return base::unexpected(ready.error());
   if (auto checked = wire::check_stock_order(order); !checked) {
@@ -54,8 +54,8 @@ base::Result<wire::OrderResult> place_order(session::SdkCore& core, const Accoun
 base::Result<wire::OrderResult> cancel_order(session::SdkCore& core, const Account& account,
                                              const wire::OrderResult& order, bool unblock) {
   const auto start = std::chrono::steady_clock::now();
-  ZLOG_INFO(log::targets::kClient, "[cancel_order] order={}, is_async={}", base::printed(order),
-            unblock);
+  ZLOG_INFO_LATER(log::targets::kClient, "[cancel_order] order={}, is_async={}",
+                  base::printed_later(order), unblock);
   if (auto ready = check_stock_session(core, account); !ready)
     return base::unexpected(ready.error());
   auto cancel = wire::cancel_from_order(order);
@@ -68,8 +68,8 @@ base::Result<wire::OrderResult> cancel_order(session::SdkCore& core, const Accou
 base::Result<wire::OrderResult> modify_price(session::SdkCore& core, const Account& account,
                                              const wire::ModifyPrice& change, bool unblock) {
   const auto start = std::chrono::steady_clock::now();
-  ZLOG_INFO(log::targets::kClient, "[modify_price] order={},is_async={}", base::printed(change),
-            unblock);
+  ZLOG_INFO_LATER(log::targets::kClient, "[modify_price] order={},is_async={}",
+                  base::printed_later(change), unblock);
   if (auto ready = check_stock_session(core, account); !ready)
     return base::unexpected(ready.error());
   if (auto checked = wire::validate(change); !checked) {
@@ -84,8 +84,8 @@ base::Result<wire::OrderResult> modify_price(session::SdkCore& core, const Accou
 base::Result<wire::OrderResult> modify_quantity(session::SdkCore& core, const Account& account,
                                                 const wire::ModifyQuantity& change, bool unblock) {
   const auto start = std::chrono::steady_clock::now();
-  ZLOG_INFO(log::targets::kClient, "[modify_quantity] order={}, is_async={}", base::printed(change),
-            unblock);
+  ZLOG_INFO_LATER(log::targets::kClient, "[modify_quantity] order={}, is_async={}",
+                  base::printed_later(change), unblock);
   if (auto ready = check_stock_session(core, account); !ready)
     return base::unexpected(ready.error());
   if (auto checked = wire::check_modify_quantity(change.market_type, change.new_quantity);

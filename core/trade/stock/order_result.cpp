@@ -23,7 +23,8 @@ template <class T>
 using ListResult = base::Result<std::vector<T>>;
 
 ListResult<OrderResult> todays_orders(session::SdkCore& core, const Account& account, bool detail) {
-  ZLOG_INFO(log::targets::kClient, "[get_order_results] account={}", base::printed(account));
+  ZLOG_INFO_LATER(log::targets::kClient, "[get_order_results] account={}",
+                  base::printed_later(account));
   if (auto ready = check_stock_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }
@@ -48,8 +49,8 @@ ListResult<OrderResult> get_order_results_detail(session::SdkCore& core, const A
 ListResult<OrderResult> order_history(session::SdkCore& core, const Account& account,
                                       const std::string& start_date,
                                       const std::optional<std::string>& end_date) {
-  ZLOG_INFO(log::targets::kClient, "[order_history] account={}, date={}, date1={}",
-            base::printed(account), start_date, base::printed(end_date));
+  ZLOG_INFO_LATER(log::targets::kClient, "[order_history] account={}, date={}, date1={}",
+                  base::printed_later(account), start_date, base::printed_later(end_date));
   if (auto ready = check_stock_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }
@@ -64,8 +65,9 @@ ListResult<OrderResult> order_history(session::SdkCore& core, const Account& acc
 ListResult<FilledData> filled_history(session::SdkCore& core, const Account& account,
                                       const std::optional<std::string>& start_date,
                                       const std::optional<std::string>& end_date) {
-  ZLOG_INFO(log::targets::kClient, "[filled] account={}, date={}, date1={}", base::printed(account),
-            base::printed(start_date), base::printed(end_date));
+  ZLOG_INFO_LATER(log::targets::kClient, "[filled] account={}, date={}, date1={}",
+                  base::printed_later(account), base::printed_later(start_date),
+                  base::printed_later(end_date));
   if (auto ready = check_stock_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }
