@@ -417,22 +417,25 @@ constexpr int kMaxRedirects = 254;
 // other), the heartbeat (timers), and the writes, which go out one at a time
 // from a queue (text frames, pings, the close frame). Callers hand work over by
 // posting and wait for its completion on a condition variable.
+struct WebSocketConnection::PendingWrite {
+  bool done = false;
+  std::optional<Error> error;
+  std::condition_variable written;  // wakes this caller only
+};
+
 class WebSocketConnection::Session {
  public:
   virtual ~Session() = default;
   virtual Result<void> start() = 0;
-  virtual Result<void> send_text(std::string_view text) = 0;
+  // A write refused at once (the I/O has ended) comes back already done.
+  virtual std::shared_ptr<PendingWrite> post_text(std::string text) = 0;
+  virtual Result<void> wait_written(PendingWrite& pending) = 0;
   virtual void shutdown() = 0;
 };
 
 namespace {
 
-// One caller's wait for a write.
-struct Pending {
-  bool done = false;
-  std::optional<Error> error;
-  std::condition_variable written;  // wakes this caller only
-};
+using Pending = WebSocketConnection::PendingWrite;
 
 template <class Ws>
 class LiveSession final : public WebSocketConnection::Session,
@@ -496,13 +499,18 @@ class LiveSession final : public WebSocketConnection::Session,
     return {};
   }
 
-  Result<void> send_text(std::string_view text) override {
+  std::shared_ptr<Pending> post_text(std::string text) override {
     auto pending = std::make_shared<Pending>();
-    if (!post_write({WriteOp::Kind::Text, std::string(text), pending})) {
-      return unexpected(ws_error("WebSocket error: the connection is closed"));
+    if (!post_write({WriteOp::Kind::Text, std::move(text), pending})) {
+      pending->error = ws_error("WebSocket error: the connection is closed");
+      pending->done = true;
     }
-    wait(*pending);
-    if (pending->error) return unexpected(*pending->error);
+    return pending;
+  }
+
+  Result<void> wait_written(Pending& pending) override {
+    wait(pending);
+    if (pending.error) return unexpected(*pending.error);
     return {};
   }
 
@@ -823,8 +831,14 @@ WebSocketConnection::~WebSocketConnection() {
   ZLOG_INFO(kTarget, "dropping websocket connection");
 }
 
+WebSocketConnection::PostedWrite WebSocketConnection::post_text(std::string text) {
+  return PostedWrite(session_, session_->post_text(std::move(text)));
+}
+
+Result<void> WebSocketConnection::PostedWrite::wait() { return session_->wait_written(*pending_); }
+
 Result<void> WebSocketConnection::send_text(std::string_view text) {
-  return session_->send_text(text);
+  return post_text(std::string(text)).wait();
 }
 
 void WebSocketConnection::shutdown() { session_->shutdown(); }
