@@ -470,16 +470,9 @@ class LiveSession final : public WebSocketConnection::Session,
           ZLOG_TRACE(kTarget, "received ping = {}", byte_list(bytes));
           ZLOG_TRACE(kTarget, "done ping");
           break;
-        case websocket::frame_type::close: {
-          const auto& reason = ws_->reason();
-          if (reason.code == websocket::close_code::none) {
-            ZLOG_TRACE(kTarget, "received close = None");
-          } else {
-            ZLOG_TRACE(kTarget, "received close = Some(code: {}, reason: {})",
-                       static_cast<unsigned>(reason.code), base::debug_quoted(reason.reason));
-          }
+        case websocket::frame_type::close:
+          log_close_received();
           break;
-        }
       }
     });
     try {
@@ -646,12 +639,28 @@ class LiveSession final : public WebSocketConnection::Session,
           ZLOG_DEBUG(kTarget, "Couldn't shut down WS connection for SDK {}: {}",
                      sdk_id_debug(sdk_id_), ec.message());
         }
+        // A close that completed read the server's close frame itself, without
+        // the control callback.
+        if (!ec) log_close_received();
         if (read_ended_) close_timer_.cancel();
         complete(op.pending, std::nullopt);
         break;
     }
     write_next();
     finish_if_done();
+  }
+
+  // The server's close frame, once, whichever operation read it.
+  void log_close_received() {
+    if (close_received_) return;
+    close_received_ = true;
+    const auto& reason = ws_->reason();
+    if (reason.code == websocket::close_code::none) {
+      ZLOG_TRACE(kTarget, "received close = None");
+    } else {
+      ZLOG_TRACE(kTarget, "received close = Some(code: {}, reason: {})",
+                 static_cast<unsigned>(reason.code), base::debug_quoted(reason.reason));
+    }
   }
 
   // The read loop: one whole message at a time, until the connection ends.
@@ -685,6 +694,10 @@ class LiveSession final : public WebSocketConnection::Session,
     ZLOG_TRACE(kTarget, "received message = Err({})", ec.message());
     if (ec == websocket::error::closed) {
       // The server's close frame (answered by the client); logged by the control callback.
+    } else if (ec == asio::error::operation_aborted && close_queued_) {
+      // Our own close took over the reading: it reads the server's close frame
+      // (or gives up after close_wait) and the stream then cancels this read.
+      // A normal end, not an I/O error.
     } else if (ec.category() == boost::system::system_category()) {
       ZLOG_DEBUG(kTarget, "WS IO Error for Chrome #{}: {}", sdk_id_debug(sdk_id_), ec.message());
     } else {
@@ -812,6 +825,7 @@ class LiveSession final : public WebSocketConnection::Session,
   std::deque<WriteOp> writes_;
   bool writing_ = false;
   bool close_queued_ = false;
+  bool close_received_ = false;  // the server's close frame has arrived
   bool read_ended_ = false;
   bool heartbeat_ended_ = false;
   bool missed_before_ = false;
