@@ -417,22 +417,25 @@ constexpr int kMaxRedirects = 254;
 // other), the heartbeat (timers), and the writes, which go out one at a time
 // from a queue (text frames, pings, the close frame). Callers hand work over by
 // posting and wait for its completion on a condition variable.
+struct WebSocketConnection::PendingWrite {
+  bool done = false;
+  std::optional<Error> error;
+  std::condition_variable written;  // wakes this caller only
+};
+
 class WebSocketConnection::Session {
  public:
   virtual ~Session() = default;
   virtual Result<void> start() = 0;
-  virtual Result<void> send_text(std::string_view text) = 0;
+  // A write refused at once (the I/O has ended) comes back already done.
+  virtual std::shared_ptr<PendingWrite> post_text(std::string text) = 0;
+  virtual Result<void> wait_written(PendingWrite& pending) = 0;
   virtual void shutdown() = 0;
 };
 
 namespace {
 
-// One caller's wait for a write.
-struct Pending {
-  bool done = false;
-  std::optional<Error> error;
-  std::condition_variable written;  // wakes this caller only
-};
+using Pending = WebSocketConnection::PendingWrite;
 
 template <class Ws>
 class LiveSession final : public WebSocketConnection::Session,
@@ -468,16 +471,9 @@ class LiveSession final : public WebSocketConnection::Session,
           ZLOG_TRACE(kTarget, "received ping = {}", byte_list(bytes));
           ZLOG_TRACE(kTarget, "done ping");
           break;
-        case websocket::frame_type::close: {
-          const auto& reason = ws_->reason();
-          if (reason.code == websocket::close_code::none) {
-            ZLOG_TRACE(kTarget, "received close = None");
-          } else {
-            ZLOG_TRACE(kTarget, "received close = Some(code: {}, reason: {})",
-                       static_cast<unsigned>(reason.code), base::debug_quoted(reason.reason));
-          }
+        case websocket::frame_type::close:
+          log_close_received();
           break;
-        }
       }
     });
     try {
@@ -497,13 +493,18 @@ class LiveSession final : public WebSocketConnection::Session,
     return {};
   }
 
-  Result<void> send_text(std::string_view text) override {
+  std::shared_ptr<Pending> post_text(std::string text) override {
     auto pending = std::make_shared<Pending>();
-    if (!post_write({WriteOp::Kind::Text, std::string(text), pending})) {
-      return unexpected(ws_error("WebSocket error: the connection is closed"));
+    if (!post_write({WriteOp::Kind::Text, std::move(text), pending})) {
+      pending->error = ws_error("WebSocket error: the connection is closed");
+      pending->done = true;
     }
-    wait(*pending);
-    if (pending->error) return unexpected(*pending->error);
+    return pending;
+  }
+
+  Result<void> wait_written(Pending& pending) override {
+    wait(pending);
+    if (pending.error) return unexpected(*pending.error);
     return {};
   }
 
@@ -639,12 +640,28 @@ class LiveSession final : public WebSocketConnection::Session,
           ZLOG_DEBUG(kTarget, "Couldn't shut down WS connection for SDK {}: {}",
                      sdk_id_debug(sdk_id_), ec.message());
         }
+        // A close that completed read the server's close frame itself, without
+        // the control callback.
+        if (!ec) log_close_received();
         if (read_ended_) close_timer_.cancel();
         complete(op.pending, std::nullopt);
         break;
     }
     write_next();
     finish_if_done();
+  }
+
+  // The server's close frame, once, whichever operation read it.
+  void log_close_received() {
+    if (close_received_) return;
+    close_received_ = true;
+    const auto& reason = ws_->reason();
+    if (reason.code == websocket::close_code::none) {
+      ZLOG_TRACE(kTarget, "received close = None");
+    } else {
+      ZLOG_TRACE(kTarget, "received close = Some(code: {}, reason: {})",
+                 static_cast<unsigned>(reason.code), base::debug_quoted(reason.reason));
+    }
   }
 
   // The read loop: one whole message at a time, until the connection ends.
@@ -682,6 +699,10 @@ class LiveSession final : public WebSocketConnection::Session,
     ZLOG_TRACE(kTarget, "received message = Err({})", ec.message());
     if (ec == websocket::error::closed) {
       // The server's close frame (answered by the client); logged by the control callback.
+    } else if (ec == asio::error::operation_aborted && close_queued_) {
+      // Our own close took over the reading: it reads the server's close frame
+      // (or gives up after close_wait) and the stream then cancels this read.
+      // A normal end, not an I/O error.
     } else if (ec.category() == boost::system::system_category()) {
       ZLOG_DEBUG(kTarget, "WS IO Error for Chrome #{}: {}", sdk_id_debug(sdk_id_), ec.message());
     } else {
@@ -810,6 +831,7 @@ class LiveSession final : public WebSocketConnection::Session,
   std::deque<WriteOp> writes_;
   bool writing_ = false;
   bool close_queued_ = false;
+  bool close_received_ = false;  // the server's close frame has arrived
   bool read_ended_ = false;
   bool heartbeat_ended_ = false;
   bool missed_before_ = false;
@@ -829,8 +851,14 @@ WebSocketConnection::~WebSocketConnection() {
   ZLOG_INFO(kTarget, "dropping websocket connection");
 }
 
+WebSocketConnection::PostedWrite WebSocketConnection::post_text(std::string text) {
+  return PostedWrite(session_, session_->post_text(std::move(text)));
+}
+
+Result<void> WebSocketConnection::PostedWrite::wait() { return session_->wait_written(*pending_); }
+
 Result<void> WebSocketConnection::send_text(std::string_view text) {
-  return session_->send_text(text);
+  return post_text(std::string(text)).wait();
 }
 
 void WebSocketConnection::shutdown() { session_->shutdown(); }

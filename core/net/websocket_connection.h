@@ -38,6 +38,9 @@ inline constexpr std::chrono::milliseconds kOpenTimeout{std::chrono::seconds(10)
 
 class WebSocketConnection {
  public:
+  class Session;        // the live stream and its I/O thread (internal)
+  struct PendingWrite;  // one caller's wait for a write (internal)
+
   // Opens the WebSocket at `url` ("ws://" or "wss://"), following up to 254
   // redirects, and starts its I/O. wss verifies the server's certificate chain
   // against the system store (OpenSSL's default paths, so SSL_CERT_FILE
@@ -52,8 +55,25 @@ class WebSocketConnection {
       HeartbeatTiming timing = {}, std::chrono::milliseconds open_timeout = kOpenTimeout,
       FrameRoute route = {});
 
-  // Sends `text` as one text frame; returns once the whole frame has been
-  // handed to the socket, or with the failure. Safe from any thread.
+  // One text frame handed to the I/O thread; `wait` returns once the whole
+  // frame has been handed to the socket, or with the failure.
+  class PostedWrite {
+   public:
+    base::Result<void> wait();
+
+   private:
+    friend class WebSocketConnection;
+    PostedWrite(std::shared_ptr<Session> session, std::shared_ptr<PendingWrite> pending)
+        : session_(std::move(session)), pending_(std::move(pending)) {}
+    std::shared_ptr<Session> session_;
+    std::shared_ptr<PendingWrite> pending_;
+  };
+
+  // Hands `text` to the I/O thread as one text frame and returns at once:
+  // frames go out in the order they were posted. Safe from any thread.
+  PostedWrite post_text(std::string text);
+
+  // post_text, then its wait.
   base::Result<void> send_text(std::string_view text);
 
   // Starts the closing handshake and stops the heartbeat; the read loop ends
@@ -67,7 +87,6 @@ class WebSocketConnection {
   WebSocketConnection(const WebSocketConnection&) = delete;
   WebSocketConnection& operator=(const WebSocketConnection&) = delete;
 
-  class Session;  // the live stream and its I/O thread (internal)
 
  private:
   explicit WebSocketConnection(std::shared_ptr<Session> session);

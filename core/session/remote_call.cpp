@@ -43,16 +43,38 @@ struct Sent {
   std::string debug_text;  // the masked payload, for the waiting form's Trace lines
 };
 
-// A call registered on a connection, not yet sent.
-struct Registered {
+// The payload as it is sent and, when a log line shows it, as it is shown
+// (secrets masked): written before any lock is taken.
+struct PayloadText {
+  std::string sent;
+  std::string shown;
+};
+
+bool shows_frame(bool waiting) {
+  return log::enabled(log::Level::Debug) || (waiting && log::enabled(log::Level::Trace));
+}
+
+PayloadText write_payload(const nlohmann::json& payload, bool waiting) {
+  PayloadText text{protocol::compact_json(payload), {}};
+  if (shows_frame(waiting)) text.shown = protocol::printable_frame({}, payload, text.sent);
+  return text;
+}
+
+// A call registered on a connection, its frame handed to the I/O thread.
+struct Posted {
   std::shared_ptr<Link> link;
   std::string call_id;
   session::ReplyReceiver receiver;
+  net::WebSocketConnection::PostedWrite write;
 };
 
 // What must be serial, under the connector's lock: the connected check, the
-// call id and the registration, so a reply can never beat its registration.
-Result<Registered> register_request(session::WsConnector& connector) {
+// call id, the registration (so a reply can never beat it), the header and the
+// hand-off of the frame to the I/O thread, so call ids reach the socket (and
+// their "[method call]" lines the log) in the order they were taken. Nothing
+// here waits.
+Result<Posted> register_and_post(session::WsConnector& connector, const Operation& op,
+                                 const PayloadText& text) {
   auto link = connector.link();
   if (!link || !link->alive.load()) return unexpected(Error(TransportError::ConnectionClosed));
   std::string call_id = protocol::request_id_text(connector.next_call_id());
@@ -63,31 +85,25 @@ Result<Registered> register_request(session::WsConnector& connector) {
     link->registry.deregister_call(call_id);
     return unexpected(Error(TransportError::ConnectionClosed));
   }
-  return Registered{std::move(link), std::move(call_id), std::move(receiver)};
+  std::string frame = protocol::build_header(op.oprn, call_id, op.intf);
+  if (!text.shown.empty()) ZLOG_DEBUG(kTarget, "[method call] = {}{}", frame, text.shown);
+  frame += text.sent;
+  auto write = link->ws->post_text(std::move(frame));
+  return Posted{std::move(link), std::move(call_id), std::move(receiver), std::move(write)};
 }
 
-// The rest needs no lock: header, frame, its log line and the send, which
-// waits for the I/O thread's write.
-// The payload comes signed when the operation signs (the signature covers
-// payload values only, so it is made before the connector's lock is taken).
-Result<Sent> send_registered(Registered registered, const Operation& op,
-                             const nlohmann::json& payload, bool waiting) {
-  auto& [link, call_id, receiver] = registered;
-  const std::string header = protocol::build_header(op.oprn, call_id, op.intf);
-  const std::string frame = protocol::compose_frame(header, payload);
-  std::string shown;
-  if (log::enabled(log::Level::Debug) || (waiting && log::enabled(log::Level::Trace))) {
-    shown = protocol::printable_frame(header, payload, frame);
-    ZLOG_DEBUG(kTarget, "[method call] = {}", shown);
-  }
-  if (auto sent = link->ws->send_text(frame); !sent) {
+// The rest needs no lock: the wait for the I/O thread's write and the waiting
+// form's Trace lines.
+Result<Sent> finish_send(Posted posted, PayloadText& text, bool waiting) {
+  auto& [link, call_id, receiver, write] = posted;
+  if (auto written = write.wait(); !written) {
     link->registry.deregister_call(call_id);
-    return unexpected(std::move(sent).error());
+    return unexpected(std::move(written).error());
   }
   Sent out{std::move(call_id), std::move(receiver), {}};
   if (waiting && log::enabled(log::Level::Trace)) {
     ZLOG_TRACE(kTarget, "sent method call to browser via websocket");
-    out.debug_text = shown.substr(header.size());
+    out.debug_text = std::move(text.shown);
     ZLOG_TRACE(kTarget, "waiting for response from call registry: {} {}", out.call_id,
                base::debug_quoted(first_chars(out.debug_text, kDebugChars)));
   }
@@ -97,9 +113,10 @@ Result<Sent> send_registered(Registered registered, const Operation& op,
 // Both steps, for a caller that holds the connector's lock.
 Result<Sent> send_request(session::WsConnector& connector, const Operation& op,
                           const nlohmann::json& payload, bool waiting) {
-  auto registered = register_request(connector);
-  if (!registered) return unexpected(std::move(registered).error());
-  return send_registered(std::move(*registered), op, payload, waiting);
+  auto text = write_payload(payload, waiting);
+  auto posted = register_and_post(connector, op, text);
+  if (!posted) return unexpected(std::move(posted).error());
+  return finish_send(std::move(*posted), text, waiting);
 }
 
 // The reply frame read on the caller's thread: its body, or why the call fails
@@ -184,16 +201,18 @@ Result<nlohmann::json> await_reply(PendingReply& pending, session::WaitLimits li
   return checked(std::move(item));
 }
 
-// The SDK core's forms: only the registration under the connector's lock.
+// The SDK core's forms: the payload text is written before the connector's
+// lock is taken, and the write is waited for after it is released.
 Result<Sent> send_on_core(SdkCore& core, const Operation& operation, const nlohmann::json& payload,
                           bool waiting, std::chrono::nanoseconds& timeout) {
-  auto registered = [&] {
+  auto text = write_payload(payload, waiting);
+  auto posted = [&] {
     auto lock = core.lock_connector();
     timeout = lock->timeout();
-    return register_request(*lock);
+    return register_and_post(*lock, operation, text);
   }();
-  if (!registered) return unexpected(std::move(registered).error());
-  return send_registered(std::move(*registered), operation, payload, waiting);
+  if (!posted) return unexpected(std::move(posted).error());
+  return finish_send(std::move(*posted), text, waiting);
 }
 
 Result<nlohmann::json> call(SdkCore& core, const Operation& operation, nlohmann::json payload) {

@@ -21,6 +21,7 @@ struct ListenerContext {
   SdkEventSender sdk_events;
   std::shared_ptr<std::atomic<bool>> stop;
   std::shared_ptr<std::atomic<bool>> session_alive;
+  std::shared_ptr<std::atomic<int>> disconnects_owed;
   std::chrono::milliseconds pause;
 };
 
@@ -32,7 +33,9 @@ void report(const SdkEventSender& sdk_events, EventKind event) {
 void run_event_listener(ListenerContext ctx) {
   LoginState state = LoginState::Normal;
   while (true) {
-    if (ctx.stop->load()) {
+    // A stopped listener still takes the disconnect of a connection that is
+    // ending, so that connection's end steps always find it.
+    if (ctx.stop->load() && ctx.disconnects_owed->load() <= 0) {
       ZLOG_INFO(kTarget, "====stop event listener====");
       return;
     }
@@ -54,6 +57,7 @@ void run_event_listener(ListenerContext ctx) {
       case EventKind::Kind::Message:
       case EventKind::Kind::UserDefWarning: report(ctx.sdk_events, std::move(event)); break;
       case EventKind::Kind::Disconnect: {
+        ctx.disconnects_owed->fetch_sub(1);
         if (item->superseded) {
           // An older connection ended after a newer one was opened: the
           // newer connection's session and login state are not touched.
@@ -132,6 +136,7 @@ base::Result<std::unique_ptr<SdkCore>> SdkCore::create(std::string version, std:
   settings.converter = std::move(options.converter);
   settings.heartbeat = options.heartbeat;
   settings.settle_pause = options.settle_pause;
+  auto disconnects_owed = settings.disconnects_owed;
   auto connector = std::make_unique<WsConnector>(std::move(settings));
 
   core->session_alive_ = std::make_shared<std::atomic<bool>>(false);
@@ -142,7 +147,8 @@ base::Result<std::unique_ptr<SdkCore>> SdkCore::create(std::string version, std:
   }
 
   ListenerContext listener{std::move(internal_receiver), sdk_events, core->listener_stop_,
-                           core->session_alive_, options.listener_pause};
+                           core->session_alive_, std::move(disconnects_owed),
+                           options.listener_pause};
   try {
     std::thread([mark = base::ThreadMark(), ctx = std::move(listener)]() mutable {
       run_event_listener(std::move(ctx));

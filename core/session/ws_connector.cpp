@@ -101,12 +101,14 @@ base::Result<void> WsConnector::connect() {
                           settings_.sdk_id,            kTransportWaitLimit,
                           link,                        settings_.converter,
                           current_link_};
+  settings_.disconnects_owed->fetch_add(1);
   try {
     std::thread([mark = base::ThreadMark(), ctx = std::move(context)]() mutable {
       handle_incoming_messages(std::move(ctx));
     }).detach();
   } catch (const std::system_error& e) {
     // No thread: the connection cannot be served, so it is ended here.
+    settings_.disconnects_owed->fetch_sub(1);
     ZLOG_ERROR(kTarget, "cannot start the incoming-message thread: {}", e.what());
     link->alive.store(false);
     link->ws->shutdown();

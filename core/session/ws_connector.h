@@ -38,6 +38,10 @@ struct ConnectorSettings {
   PushConverter converter = default_push_converter();
   net::HeartbeatTiming heartbeat{};
   std::chrono::milliseconds settle_pause = kSettlePause;
+  // The Disconnect events that incoming-message threads still owe the event
+  // listener: one more for each thread started, one less for each Disconnect
+  // the listener takes. A stopped listener ends only when none is owed.
+  std::shared_ptr<std::atomic<int>> disconnects_owed = std::make_shared<std::atomic<int>>(0);
 };
 
 class WsConnector {

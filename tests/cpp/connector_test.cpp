@@ -544,12 +544,31 @@ TEST(SdkCoreCreate, BadUrlFailsConstruction) {
 
 // ---- log lines ---------------------------------------------------------------------
 
+// Logging set up for one test in a folder of its own, removed at the end.
+class ScratchLog {
+ public:
+  ScratchLog() {
+    log::reset_logging_for_tests();
+    char tmpl[] = "/tmp/zelto_connector_log.XXXXXX";
+    if (::mkdtemp(tmpl) == nullptr) {
+      ADD_FAILURE() << "no scratch folder";
+      return;
+    }
+    root_ = tmpl;
+    EXPECT_TRUE(log::setup_logging_with(root_ / "log", log::system_local_time, 3).has_value());
+  }
+  ~ScratchLog() {
+    log::reset_logging_for_tests();
+    if (!root_.empty()) std::filesystem::remove_all(root_);
+  }
+  std::vector<std::string> lines() const { return testing::program_log_lines(root_ / "log"); }
+
+ private:
+  std::filesystem::path root_;
+};
+
 TEST_F(Connector, SecretsNeverReachTheLog) {
-  log::reset_logging_for_tests();
-  char tmpl[] = "/tmp/zelto_connector_log.XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  const std::filesystem::path dir = std::filesystem::path(tmpl) / "log";
-  ASSERT_TRUE(log::setup_logging_with(dir, log::system_local_time, 3).has_value());
+  ScratchLog scratch;
   {
     auto core = make_core();
     ASSERT_TRUE(core);
@@ -571,9 +590,7 @@ TEST_F(Connector, SecretsNeverReachTheLog) {
   EXPECT_EQ(sent[0]["payload"]["auin"], "pw-SECRET-1");
   // The connection's threads log until they end: the outputs go only after them.
   EXPECT_TRUE(base::wait_for_core_threads(30s));
-  const auto lines = testing::program_log_lines(dir);
-  log::reset_logging_for_tests();
-  std::filesystem::remove_all(tmpl);
+  const auto lines = scratch.lines();
   bool saw_frame = false;
   for (const auto& line : lines) {
     for (const char* secret :
@@ -586,6 +603,43 @@ TEST_F(Connector, SecretsNeverReachTheLog) {
     }
   }
   EXPECT_TRUE(saw_frame);
+}
+
+// A stop (here the exit's) that reaches the event listener before the ending
+// connection's incoming-message thread has sent its disconnect: the listener
+// waits for that disconnect before it ends, so the end steps never find it gone.
+TEST_F(Connector, AStoppedListenerStillTakesTheEndingConnectionsDisconnect) {
+  ScratchLog scratch;
+  {
+    std::promise<void> release;
+    auto core = make_core(held_converter(release.get_future().share()));
+    ASSERT_TRUE(core);
+    const std::string report = json{{"_c", "notify"}, {"_t", "push.XBFTXORD"}, {"U", ""}}.dump() +
+                               json{{"_oxtp", 0}, {"domn", 1}, {"txen", "E"}}.dump();
+    cmd({{"cmd", "reply"}, {"oprn", "GetXBFTXOrd"}, {"once", true},
+         {"body", ok_body("GetXBFTXOrd")}, {"pushes", json::array({report})}});
+    {
+      auto lock = core->lock_connector();
+      ASSERT_TRUE(session::method_call(*lock, protocol::operations::call_get_order_results,
+                                       json::object()));
+    }
+    std::this_thread::sleep_for(100ms);  // the incoming-message thread is held at the report
+    core->shutdown_for_exit();
+    std::this_thread::sleep_for(200ms);  // the listener has taken the exit's wake-up
+    release.set_value();
+    EXPECT_TRUE(base::wait_for_core_threads(10s));
+  }
+  const auto lines = scratch.lines();
+  std::size_t stop_line = lines.size(), shutdown_line = lines.size();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].find("disconnect event send error"), std::string::npos) << lines[i];
+    if (lines[i].find("====stop event listener====") != std::string::npos) stop_line = i;
+    if (lines[i].find("Shutting down message handling loop") != std::string::npos) {
+      shutdown_line = i;
+    }
+  }
+  EXPECT_LT(shutdown_line, stop_line);
+  EXPECT_LT(stop_line, lines.size());
 }
 
 // ---- the catalogue -------------------------------------------------------------------

@@ -432,6 +432,51 @@ def test_log_files_hold_the_login_and_no_secret(fake_broker, cert_fixtures, tmp_
     assert read_log(tmp_path, "notify") == []
 
 
+def program_messages(directory):
+    day = datetime.date.today().strftime("%Y%m%d")
+    lines = (directory / "log" / f"program.log.{day}").read_text().splitlines()
+    return [base64.b64decode(line).decode("utf-8") for line in lines]
+
+
+IO_ERROR = "WS IO Error for Chrome"
+
+
+@pytest.mark.parametrize("end", ["exit", "del sdk"])
+def test_a_normal_logout_logs_no_error(fake_broker, cert_fixtures, tmp_path, end):
+    # Login, logout and the interpreter's exit at once: the closing handshake ends the
+    # read loop normally, and the event listener takes the ending connection's
+    # disconnect before it ends.
+    fx = cert_fixtures["legacy"]
+    for round_ in range(3):  # the race between our own stop and the end steps
+        folder = tmp_path / str(round_)
+        folder.mkdir()
+        r = run_python(textwrap.dedent(f"""
+            import _zelto_kiv as z
+            sdk = z.CoreSDK({fake_broker.url!r})
+            assert sdk.login({fx.personal_id!r}, {PASSWORD!r}, {str(fx.path)!r}).is_success
+            assert sdk.logout()
+            {"del sdk" if end == "del sdk" else "pass"}
+            """), cwd=folder, env={"SSL_CERT_FILE": str(fake_broker.ca_path)})
+        assert r.returncode == 0, r.stderr
+        program = program_messages(folder)
+        assert not [l for l in program if IO_ERROR in l or " ERROR " in l], program[-12:]
+
+
+def test_a_server_reset_still_logs_its_io_error(fake_broker, cert_fixtures, tmp_path):
+    fx = cert_fixtures["legacy"]
+    fake_broker.script("GetXBFTXOrd", Reply(reset=True), once=True)
+    r = run_python(textwrap.dedent(f"""
+        import _zelto_kiv as z
+        sdk = z.CoreSDK({fake_broker.url!r})
+        r = sdk.login({fx.personal_id!r}, {PASSWORD!r}, {str(fx.path)!r})
+        assert r.is_success, r.message
+        stock = next(a for a in r.data if a.account_type == "stock")
+        assert not sdk.stock.get_order_results(stock).is_success
+        """), cwd=tmp_path, env={"SSL_CERT_FILE": str(fake_broker.ca_path)})
+    assert r.returncode == 0, r.stderr
+    assert any(IO_ERROR in l for l in program_messages(tmp_path))
+
+
 # ---- the interpreter lock --------------------------------------------------------------
 
 def test_other_threads_run_during_construction_and_login(fake_broker, cert_fixtures):

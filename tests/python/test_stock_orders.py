@@ -571,6 +571,36 @@ def test_two_orders_answered_in_reverse_order_each_get_their_own_reply(session):
     assert second_done < out1["done"]
 
 
+def test_call_ids_reach_the_server_in_the_order_they_were_taken(session):
+    # Eight threads make orders, cancels and queries at once: the server must see the
+    # call ids rising, frame after frame. The race does not show every time, so a few
+    # rounds are made.
+    stock = session.sdk.stock
+    calls = [lambda: stock.place_order(session.stock, order()),
+             lambda: stock.get_order_results(session.stock),
+             lambda: stock.filled_history(session.stock, today()),
+             lambda: stock.order_history(session.stock, today())]
+    for _ in range(3):
+        session.broker.clear_frames()
+        failures = []
+
+        def worker(n):
+            for i in range(40):
+                result = calls[(n + i) % len(calls)]()
+                if not result.is_success:
+                    failures.append(result.message)
+
+        threads = [threading.Thread(target=worker, args=(n,)) for n in range(8)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join(60)
+        assert not failures, failures[:3]
+        ids = [int(f.request_id) for f in session.broker.frames()]
+        assert len(ids) == 8 * 40
+        assert ids == sorted(ids), "frames reached the server out of call-id order"
+
+
 def test_callbacks_run_while_a_query_waits(session):
     called = []
     session.sdk.set_on_order(lambda text, r: called.append((time.monotonic(), text, r.seq_no)))
