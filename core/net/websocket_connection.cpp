@@ -416,26 +416,28 @@ constexpr int kMaxRedirects = 254;
 // stream does runs on the I/O thread: the read loop (one async read after the
 // other), the heartbeat (timers), and the writes, which go out one at a time
 // from a queue (text frames, pings, the close frame). Callers hand work over by
-// posting and wait for its completion on a condition variable.
-struct WebSocketConnection::PendingWrite {
-  bool done = false;
-  std::optional<Error> error;
-  std::condition_variable written;  // wakes this caller only
-};
-
+// posting; a remote call's frame reports only its failure, other callers wait
+// for the completion on a condition variable.
 class WebSocketConnection::Session {
  public:
   virtual ~Session() = default;
   virtual Result<void> start() = 0;
-  // A write refused at once (the I/O has ended) comes back already done.
-  virtual std::shared_ptr<PendingWrite> post_text(std::string text) = 0;
-  virtual Result<void> wait_written(PendingWrite& pending) = 0;
+  virtual Result<void> post_text(std::string text, WriteFailed failed) = 0;
+  virtual Result<void> send_text(std::string text) = 0;
+  virtual void fail_text_write_for_tests(std::uint64_t nth) = 0;
   virtual void shutdown() = 0;
 };
 
 namespace {
 
-using Pending = WebSocketConnection::PendingWrite;
+using WriteFailed = WebSocketConnection::WriteFailed;
+
+// One caller's wait for a write.
+struct Pending {
+  bool done = false;
+  std::optional<Error> error;
+  std::condition_variable written;  // wakes this caller only
+};
 
 template <class Ws>
 class LiveSession final : public WebSocketConnection::Session,
@@ -493,26 +495,34 @@ class LiveSession final : public WebSocketConnection::Session,
     return {};
   }
 
-  std::shared_ptr<Pending> post_text(std::string text) override {
-    auto pending = std::make_shared<Pending>();
-    if (!post_write({WriteOp::Kind::Text, std::move(text), pending})) {
-      pending->error = ws_error("WebSocket error: the connection is closed");
-      pending->done = true;
+  Result<void> post_text(std::string text, WriteFailed failed) override {
+    if (!post_write({WriteOp::Kind::Text, std::move(text), nullptr, std::move(failed)})) {
+      return unexpected(ws_error("WebSocket error: the connection is closed"));
     }
-    return pending;
+    return {};
   }
 
-  Result<void> wait_written(Pending& pending) override {
-    wait(pending);
-    if (pending.error) return unexpected(*pending.error);
+  Result<void> send_text(std::string text) override {
+    auto pending = std::make_shared<Pending>();
+    if (!post_write({WriteOp::Kind::Text, std::move(text), pending, {}})) {
+      return unexpected(ws_error("WebSocket error: the connection is closed"));
+    }
+    wait(*pending);
+    if (pending->error) return unexpected(*pending->error);
     return {};
+  }
+
+  void fail_text_write_for_tests(std::uint64_t nth) override {
+    asio::post(*ioc_, [self = this->shared_from_this(), nth] {
+      self->fail_at_ = self->texts_started_ + nth;
+    });
   }
 
   void shutdown() override {
     ZLOG_TRACE(kTarget, "Shutting down WebSocket connection for SDK {}", sdk_id_debug(sdk_id_));
     heartbeat_stop_.store(true);
     auto pending = std::make_shared<Pending>();
-    if (post_write({WriteOp::Kind::Close, {}, pending})) wait(*pending);
+    if (post_write({WriteOp::Kind::Close, {}, pending, {}})) wait(*pending);
   }
 
  private:
@@ -520,7 +530,8 @@ class LiveSession final : public WebSocketConnection::Session,
     enum class Kind { Text, Ping, Close };
     Kind kind;
     std::string data;
-    std::shared_ptr<Pending> pending;  // null for pings
+    std::shared_ptr<Pending> pending;  // a caller that waits for the write (or null)
+    WriteFailed failed;                // a text frame's failure report (or empty)
   };
 
   // ---- the I/O thread ----
@@ -561,17 +572,41 @@ class LiveSession final : public WebSocketConnection::Session,
     pending->written.notify_one();
   }
 
+  // A text frame that was not written: its waiting caller or its failure report.
+  void fail_text(WriteOp& op, const Error& error) {
+    complete(op.pending, error);
+    if (op.failed) op.failed(error);
+  }
+
+  // Fails the text frames queued behind the one being written (if any).
+  void fail_queued_texts(const Error& error) {
+    for (auto it = writes_.begin() + (writing_ ? 1 : 0); it != writes_.end();) {
+      if (it->kind != WriteOp::Kind::Text) {
+        ++it;
+        continue;
+      }
+      fail_text(*it, error);
+      --texts_queued_;
+      it = writes_.erase(it);
+    }
+  }
+
   void queue_write(WriteOp op) {
     switch (op.kind) {
       case WriteOp::Kind::Text:
+        if (write_error_) {  // an earlier write failed: no more frames
+          fail_text(op, *write_error_);
+          return;
+        }
         if (close_queued_) {
-          complete(op.pending, ws_error("WebSocket error: sending after closing is not allowed"));
+          fail_text(op, ws_error("WebSocket error: sending after closing is not allowed"));
           return;
         }
-        if (!ws_->is_open()) {
-          complete(op.pending, ws_error("WebSocket error: the connection is closed"));
+        if (!ws_->is_open() || read_ended_) {
+          fail_text(op, ws_error("WebSocket error: the connection is closed"));
           return;
         }
+        ++texts_queued_;
         break;
       case WriteOp::Kind::Ping:
         if (close_queued_ || !ws_->is_open()) return;
@@ -610,6 +645,10 @@ class LiveSession final : public WebSocketConnection::Session,
     auto self = this->shared_from_this();
     switch (op.kind) {
       case WriteOp::Kind::Text:
+        if (++texts_started_ == fail_at_) {  // the test's refused write
+          asio::post(*ioc_, [self] { self->written(asio::error::broken_pipe); });
+          break;
+        }
         ws_->async_write(asio::buffer(op.data),
                          [self](error_code ec, std::size_t) { self->written(ec); });
         break;
@@ -628,8 +667,21 @@ class LiveSession final : public WebSocketConnection::Session,
     writing_ = false;
     switch (op.kind) {
       case WriteOp::Kind::Text:
-        complete(op.pending, ec ? std::optional<Error>(ws_error("WebSocket error: " + ec.message()))
-                                : std::nullopt);
+        --texts_queued_;
+        if (!ec) {
+          complete(op.pending, std::nullopt);
+          break;
+        }
+        fail_text(op, ws_error("WebSocket error: " + ec.message()));
+        if (!write_error_) {
+          // The stream is broken: the frames behind this one fail with its
+          // error, and the connection ends (its read loop ends and the end
+          // cancels the calls that wait for replies).
+          write_error_ = ws_error("WebSocket error: " + ec.message());
+          fail_queued_texts(*write_error_);
+          error_code ignored;
+          beast::get_lowest_layer(*ws_).close(ignored);
+        }
         break;
       case WriteOp::Kind::Ping:
         break;  // a ping that did not go out shows up as a missed pong
@@ -648,6 +700,7 @@ class LiveSession final : public WebSocketConnection::Session,
         break;
     }
     write_next();
+    send_shutdown_when_written();
     finish_if_done();
   }
 
@@ -715,20 +768,33 @@ class LiveSession final : public WebSocketConnection::Session,
 
   void end_read() {
     read_ended_ = true;
+    // Nothing reads the replies of frames still queued: they fail now. A frame
+    // being written is answered first (its write's own outcome), so the
+    // connection's end reaches the incoming-message thread after it.
+    fail_queued_texts(ws_error("WebSocket error: the connection is closed"));
+    shutdown_due_ = true;
+    send_shutdown_when_written();
+    close_timer_.cancel();
+    heartbeat_timer_.cancel();  // nothing left to ping: the heartbeat ends with the read loop
+    if (!close_queued_ && ws_->is_open()) {
+      // The loop ended with the connection still open (nobody takes the messages
+      // any more): nothing would read it again, so close it now.
+      queue_write({WriteOp::Kind::Close, {}, nullptr, {}});
+    }
+    finish_if_done();
+  }
+
+  // The end of the read loop, told to the incoming-message thread once no text
+  // frame is left unanswered.
+  void send_shutdown_when_written() {
+    if (!shutdown_due_ || texts_queued_ > 0) return;
+    shutdown_due_ = false;
     ZLOG_INFO(kTarget, "Sending shutdown message to message handling loop");
     if (!read_sender_.send(TransportMessage::shutdown())) {
       ZLOG_WARN(kTarget, "Couldn't send message to transport loop telling it to shut down");
     }
     ZLOG_TRACE(kTarget, "Quit loop msg dispatching loop");
     read_sender_.reset();
-    close_timer_.cancel();
-    heartbeat_timer_.cancel();  // nothing left to ping: the heartbeat ends with the read loop
-    if (!close_queued_ && ws_->is_open()) {
-      // The loop ended with the connection still open (nobody takes the messages
-      // any more): nothing would read it again, so close it now.
-      queue_write({WriteOp::Kind::Close, {}, nullptr});
-    }
-    finish_if_done();
   }
 
   // The heartbeat: an empty ping, a wait for its pong, a rest, again.
@@ -737,7 +803,7 @@ class LiveSession final : public WebSocketConnection::Session,
     // The ping time is taken before the ping goes out, so a pong that comes back
     // within the same second is never counted as missing.
     ping_time_ = unix_seconds();
-    queue_write({WriteOp::Kind::Ping, {}, nullptr});
+    queue_write({WriteOp::Kind::Ping, {}, nullptr, {}});
     heartbeat_timer_.expires_after(timing_.pong_wait);
     heartbeat_timer_.async_wait(
         [self = this->shared_from_this()](error_code ec) { self->check_pong(ec); });
@@ -833,6 +899,11 @@ class LiveSession final : public WebSocketConnection::Session,
   bool close_queued_ = false;
   bool close_received_ = false;  // the server's close frame has arrived
   bool read_ended_ = false;
+  bool shutdown_due_ = false;         // the read loop has ended, its Shutdown not yet sent
+  std::size_t texts_queued_ = 0;      // text frames queued or being written
+  std::optional<Error> write_error_;  // the first failed text write's error
+  std::uint64_t texts_started_ = 0;
+  std::uint64_t fail_at_ = 0;         // fail_text_write_for_tests: 0 for none
   bool heartbeat_ended_ = false;
   bool missed_before_ = false;
   std::int64_t ping_time_ = 0;
@@ -851,14 +922,16 @@ WebSocketConnection::~WebSocketConnection() {
   ZLOG_INFO(kTarget, "dropping websocket connection");
 }
 
-WebSocketConnection::PostedWrite WebSocketConnection::post_text(std::string text) {
-  return PostedWrite(session_, session_->post_text(std::move(text)));
+Result<void> WebSocketConnection::post_text(std::string text, WriteFailed failed) {
+  return session_->post_text(std::move(text), std::move(failed));
 }
 
-Result<void> WebSocketConnection::PostedWrite::wait() { return session_->wait_written(*pending_); }
-
 Result<void> WebSocketConnection::send_text(std::string_view text) {
-  return post_text(std::string(text)).wait();
+  return session_->send_text(std::string(text));
+}
+
+void WebSocketConnection::fail_text_write_for_tests(std::uint64_t nth) {
+  session_->fail_text_write_for_tests(nth);
 }
 
 void WebSocketConnection::shutdown() { session_->shutdown(); }

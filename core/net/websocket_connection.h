@@ -38,8 +38,7 @@ inline constexpr std::chrono::milliseconds kOpenTimeout{std::chrono::seconds(10)
 
 class WebSocketConnection {
  public:
-  class Session;        // the live stream and its I/O thread (internal)
-  struct PendingWrite;  // one caller's wait for a write (internal)
+  class Session;  // the live stream and its I/O thread (internal)
 
   // Opens the WebSocket at `url` ("ws://" or "wss://"), following up to 254
   // redirects, and starts its I/O. wss verifies the server's certificate chain
@@ -55,26 +54,26 @@ class WebSocketConnection {
       HeartbeatTiming timing = {}, std::chrono::milliseconds open_timeout = kOpenTimeout,
       FrameRoute route = {});
 
-  // One text frame handed to the I/O thread; `wait` returns once the whole
-  // frame has been handed to the socket, or with the failure.
-  class PostedWrite {
-   public:
-    base::Result<void> wait();
+  // Called once, on the I/O thread, for a posted frame that is not written:
+  // with its write's own error ("WebSocket error: ..."), or, when an earlier
+  // write failed or the connection ended before its turn, with that error.
+  using WriteFailed = std::function<void(base::Error)>;
 
-   private:
-    friend class WebSocketConnection;
-    PostedWrite(std::shared_ptr<Session> session, std::shared_ptr<PendingWrite> pending)
-        : session_(std::move(session)), pending_(std::move(pending)) {}
-    std::shared_ptr<Session> session_;
-    std::shared_ptr<PendingWrite> pending_;
-  };
+  // Hands `text` to the I/O thread as one text frame and returns at once,
+  // without waiting for the write: frames go out in the order they were
+  // posted, and one that is not written is reported to `failed` alone. After a
+  // failed write the I/O thread takes no more frames: it fails those queued
+  // and later ones, and ends the connection. The error at once (and nothing
+  // posted) when the I/O has ended. Safe from any thread.
+  base::Result<void> post_text(std::string text, WriteFailed failed);
 
-  // Hands `text` to the I/O thread as one text frame and returns at once:
-  // frames go out in the order they were posted. Safe from any thread.
-  PostedWrite post_text(std::string text);
-
-  // post_text, then its wait.
+  // Sends `text` as one text frame; returns once the whole frame has been
+  // handed to the socket, or with the failure. Safe from any thread.
   base::Result<void> send_text(std::string_view text);
+
+  // For tests: the `nth` text frame from now on (1 is the next) is not written
+  // and fails as a write that the socket refused ("WebSocket error: Broken pipe").
+  void fail_text_write_for_tests(std::uint64_t nth);
 
   // Starts the closing handshake and stops the heartbeat; the read loop ends
   // with the server's answer (or when the server does not answer within

@@ -65,14 +65,15 @@ struct Posted {
   std::shared_ptr<Link> link;
   std::string call_id;
   session::ReplyReceiver receiver;
-  net::WebSocketConnection::PostedWrite write;
 };
 
 // What must be serial, under the connector's lock: the connected check, the
 // call id, the registration (so a reply can never beat it), the header and the
 // hand-off of the frame to the I/O thread, so call ids reach the socket (and
 // their "[method call]" lines the log) in the order they were taken. Nothing
-// here waits.
+// here waits, not even for the write: a frame that is not written answers its
+// call through the call's own reply channel, with the write's error, and takes
+// the call's registry entry away (as a refused send does here).
 Result<Posted> register_and_post(session::WsConnector& connector, const Operation& op,
                                  const PayloadText& text) {
   auto link = connector.link();
@@ -88,19 +89,20 @@ Result<Posted> register_and_post(session::WsConnector& connector, const Operatio
   std::string frame = protocol::build_header(op.oprn, call_id, op.intf);
   if (!text.shown.empty()) ZLOG_DEBUG(kTarget, "[method call] = {}{}", frame, text.shown);
   frame += text.sent;
-  auto write = link->ws->post_text(std::move(frame));
-  return Posted{std::move(link), std::move(call_id), std::move(receiver), std::move(write)};
+  auto posted = link->ws->post_text(
+      std::move(frame), [registry = link->registry_owner, call_id](base::Error error) {
+        registry->fail_call(call_id, std::move(error));
+      });
+  if (!posted) {
+    link->registry.deregister_call(call_id);
+    return unexpected(std::move(posted).error());
+  }
+  return Posted{std::move(link), std::move(call_id), std::move(receiver)};
 }
 
-// The rest needs no lock: the wait for the I/O thread's write and the waiting
-// form's Trace lines.
+// The rest needs no lock: the waiting form's Trace lines.
 Result<Sent> finish_send(Posted posted, PayloadText& text, bool waiting) {
-  auto& [link, call_id, receiver, write] = posted;
-  if (auto written = write.wait(); !written) {
-    link->registry.deregister_call(call_id);
-    return unexpected(std::move(written).error());
-  }
-  Sent out{std::move(call_id), std::move(receiver), {}};
+  Sent out{std::move(posted.call_id), std::move(posted.receiver), {}};
   if (waiting && log::enabled(log::Level::Trace)) {
     ZLOG_TRACE(kTarget, "sent method call to browser via websocket");
     out.debug_text = std::move(text.shown);

@@ -85,6 +85,17 @@ Result<void> WaitingCallRegistry::resolve(const std::string& call_id, ReplyItem 
   return {};
 }
 
+void WaitingCallRegistry::fail_call(const std::string& call_id, Error error) {
+  ZLOG_TRACE(kTarget, "Failing call {}: {}", base::debug_quoted(call_id), error.display());
+  ReplySender sender;  // released after the unlock
+  std::lock_guard lock(mutex_);
+  auto it = calls_.find(call_id);
+  if (it == calls_.end()) return;
+  sender = std::move(it->second);
+  calls_.erase(it);
+  (void)sender.send(ReplyItem(base::unexpected(std::move(error))));  // a waiter gone: dropped
+}
+
 void WaitingCallRegistry::deregister_call(std::string call_id) {
   ZLOG_TRACE(kTarget, "Deregistering call");
   ReplySender sender;

@@ -56,6 +56,11 @@ class WaitingCallRegistry {
   // reply (a reply the server marked as failed); the same rules as above.
   base::Result<void> dispatch_error(std::string call_id, base::Error error);
 
+  // A call whose frame was not written: the entry is removed and the call gets
+  // `error` in place of its reply. An unknown id (the call has been answered
+  // or cancelled) changes nothing.
+  void fail_call(const std::string& call_id, base::Error error);
+
   // After a failed send. An unknown id changes nothing.
   void deregister_call(std::string call_id);
 

@@ -109,8 +109,10 @@ TEST_F(ConnectionFaults, PushesBeforeTheEndAllArriveInOrderThenOneDisconnect) {
 }
 
 // Calls registered and sent while the connection ends: whichever side of the
-// end a call falls on, it is refused or its wait ends with ConnectionClosed.
-TEST_F(ConnectionFaults, CallsRacingTheEndAllFinishWithConnectionClosed) {
+// end a call falls on, it is refused, or its wait ends: with ConnectionClosed
+// when its frame was written before the end, with the write's own error when
+// the frame was handed over and not written.
+TEST_F(ConnectionFaults, CallsRacingTheEndAllFinish) {
   for (const char* how : {"reset", "close", "reset", "close"}) {
     SCOPED_TRACE(how);
     auto core = make_core();
@@ -120,7 +122,11 @@ TEST_F(ConnectionFaults, CallsRacingTheEndAllFinishWithConnectionClosed) {
     auto caller = std::async(std::launch::async, [&] {
       std::vector<session::PendingReply> pending;
       std::optional<base::Error> refused;
-      for (int i = 0; i < 20000 && !refused; ++i) {
+      // Calls do not wait for their writes: they are paced so that the end
+      // comes while they go on.
+      const auto until = std::chrono::steady_clock::now() + 30s;
+      while (!refused && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(50us);
         auto lock = core->lock_connector();
         auto p = session::send_method_call(*lock, protocol::operations::send_place_order, json::object());
         if (p) {
@@ -143,13 +149,55 @@ TEST_F(ConnectionFaults, CallsRacingTheEndAllFinishWithConnectionClosed) {
     for (auto& p : pending) {
       auto r = session::await_reply(p, kLongWait);
       ASSERT_FALSE(r.has_value());
-      EXPECT_EQ(r.error().display(), kClosedText);
+      const std::string ended = r.error().display();
+      EXPECT_TRUE(ended == kClosedText || ended.rfind("WebSocket error: ", 0) == 0) << ended;
     }
     EXPECT_EQ(next_code(), "300");
     EXPECT_EQ(next_code(200ms), "<none>");
     core.reset();
     ASSERT_TRUE(start_broker());  // a fresh broker for the next round
   }
+}
+
+// A frame whose write fails: its call ends with the write's own error at once
+// (it did not wait for the write, and it does not wait for a reply that cannot
+// come), its registry entry is gone, the frames behind it fail the same way,
+// and the connection ends; once connected again the next call works.
+TEST_F(ConnectionFaults, AFailedWriteAnswersItsOwnCallWithTheWritesError) {
+  auto core = make_core();
+  ASSERT_TRUE(core);
+  cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"body", ok_body("SetXBFTXOrd")}});
+  auto link = core->lock_connector()->link();
+  auto warm = send_order(*core);
+  ASSERT_TRUE(warm.has_value());
+  ASSERT_TRUE(session::await_reply(*warm, kLongWait).has_value());
+  link->ws->fail_text_write_for_tests(1);  // the next frame
+  auto failing = send_order(*core);
+  auto behind = send_order(*core);
+  ASSERT_TRUE(failing.has_value());
+  const auto failed = session::await_reply(*failing, kLongWait);
+  ASSERT_FALSE(failed.has_value());
+  EXPECT_EQ(failed.error().display(), "WebSocket error: Broken pipe");
+  // The frame behind it: failed with the same error, or refused once the
+  // connection counted as closed.
+  const auto later = behind ? session::await_reply(*behind, kLongWait)
+                            : base::Result<json>(base::unexpected(behind.error()));
+  ASSERT_FALSE(later.has_value());
+  EXPECT_TRUE(later.error().display() == "WebSocket error: Broken pipe" ||
+              later.error().display() == kClosedText)
+      << later.error().display();
+  EXPECT_EQ(link->registry.size(), 0u);
+  EXPECT_EQ(next_code(), "300");
+  // A call after the end is refused before its frame is handed over.
+  auto refused = send_order(*core);
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().display(), kClosedText);
+
+  ASSERT_TRUE(core->lock_connector()->connect().has_value());
+  EXPECT_EQ(next_code(), "100");
+  auto again = send_order(*core);
+  ASSERT_TRUE(again.has_value());
+  EXPECT_TRUE(session::await_reply(*again, kLongWait).has_value());
 }
 
 TEST_F(ConnectionFaults, ServerEndDuringAWaitingCallEndsIt) {
