@@ -187,6 +187,44 @@ TEST_F(Connector, RepliesAreRoutedByCallIdWhateverTheirOrder) {
   EXPECT_EQ((*slow_reply)["which"], "slow");
 }
 
+// Replies go from the I/O thread straight to their calls, pushes through the
+// incoming-message thread: with both interleaved on the connection, every reply
+// reaches its own call and the pushes keep their order.
+TEST_F(Connector, RepliesInterleavedWithPushesReachTheirCallsAndPushesKeepTheirOrder) {
+  auto core = make_core();
+  ASSERT_TRUE(core);
+  constexpr int kCalls = 30;
+  constexpr int kPushesEach = 3;
+  auto push = [](int call, int k) {
+    const json body{{"_oxtp", 0}, {"domn", 1}, {"txen", std::to_string(call) + "." + std::to_string(k)}};
+    return json{{"_c", "notify"}, {"_t", "push.XBFTXORD"}, {"U", ""}}.dump() + body.dump();
+  };
+  for (int i = 0; i < kCalls; ++i) {
+    json pushes = json::array();
+    for (int k = 0; k < kPushesEach; ++k) pushes.push_back(push(i, k));
+    cmd({{"cmd", "reply"}, {"oprn", "SetXBFTXOrd"}, {"once", true},
+         {"body", ok_body("SetXBFTXOrd", {{"n", i}})}, {"pushes", pushes}});
+  }
+  std::vector<session::PendingReply> pending;
+  for (int i = 0; i < kCalls; ++i) {
+    auto p = session::send_call(*core, protocol::operations::send_place_order, json::object());
+    ASSERT_TRUE(p.has_value()) << p.error().display();
+    pending.push_back(std::move(*p));
+  }
+  for (int i = 0; i < kCalls; ++i) {
+    auto reply = session::await_reply(pending[i], kTestWait);
+    ASSERT_TRUE(reply.has_value()) << i << ": " << reply.error().display();
+    EXPECT_EQ((*reply)["n"], i);
+  }
+  for (int i = 0; i < kCalls; ++i) {
+    for (int k = 0; k < kPushesEach; ++k) {
+      auto e = next_event();
+      ASSERT_TRUE(e.has_value()) << "push " << i << "." << k << " lost";
+      EXPECT_EQ(event_text(*e), "[" + std::to_string(i) + "." + std::to_string(k) + "]");
+    }
+  }
+}
+
 TEST_F(Connector, FailedStatusGivesItsCause) {
   auto core = make_core();
   ASSERT_TRUE(core);
