@@ -193,6 +193,9 @@ base::Result<FutOptOrderResult> modify_lot(session::SdkCore& core, const Account
   if (auto ready = check_futopt_session(core, account); !ready) {
     return base::unexpected(ready.error());
   }
+  if (auto checked = wire::validate_futopt_modify_lot(change); !checked) {
+    return base::unexpected(std::move(checked).error());
+  }
   return finish(
       send(core, protocol::operations::send_modify_quantity, account,
            wire::order_common(core.futopt_common(), unblock, wire::Oxtp::ModifyQuantity), change),
