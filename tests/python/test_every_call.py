@@ -1,15 +1,23 @@
 """Every public method of CoreSDK and of its four sub-objects, called once against the
 broker's default scenario: each succeeds, every list it returns holds at least one
 record, and each record that names an account names the call's. The methods come from
-the classes themselves, so a method without a line in the table below fails here."""
+the classes themselves, so a method without a line in the table below fails here. And
+the command-line broker: its start line's market-data endpoint serves the token
+exchange, and the reply examples of its --help script what they say."""
 import datetime
 import gc
+import json
+import os
+import subprocess
+import sys
 import time
 
 import pytest
 
 import _zelto_kiv as z
+from conftest import ROOT
 from fake_broker.marketdata import FakeMarketData
+from test_fake_broker import Cli
 
 PASSWORD = "Every-call-pw-1"
 # The contract month as the exchange counts it (UTC+8).
@@ -333,3 +341,47 @@ def test_every_method_of_core_sdk_succeeds(calls, fake_broker, cert_fixtures, tm
         assert faults(name, result, None) == []
         assert {a.account_type for a in result.data} == {"stock", "futopt"}, name
 
+
+def help_commands(section):
+    """The JSON commands that the broker's --help shows in `section`, each joined from its
+    wrapped lines."""
+    shown = subprocess.run([sys.executable, "-m", "fake_broker", "--help"], text=True,
+                           capture_output=True, check=True,
+                           env=dict(os.environ, PYTHONPATH=str(ROOT / "tools"))).stdout
+    text = shown[shown.index(section):]
+    commands, pending = [], None
+    for line in text.splitlines():
+        line = line.strip()
+        if pending is None and not line.startswith('{"cmd"'):
+            continue
+        pending = line if pending is None else pending + line
+        try:
+            commands.append(json.loads(pending))
+            pending = None
+        except ValueError:
+            pass
+    return commands
+
+
+def test_command_line_broker_serves_the_token_and_its_reply_examples_hold(tmp_path,
+                                                                          monkeypatch):
+    with Cli("--workdir", str(tmp_path / "broker")) as cli:
+        start = cli.start
+        monkeypatch.setenv("SSL_CERT_FILE", start["ca"])
+        monkeypatch.setenv("ZELTO_MARKETDATA_REST_URL", start["marketdata_url"])
+        sdk = z.CoreSDK(start["url"])
+        assert sdk.login(start["personal_id"], PASSWORD, start["certs"]["legacy"],
+                         start["cert_password"]).is_success
+        assert sdk.exchange_realtime_token().startswith("token-for-")
+
+        refusal, one_record = help_commands("reply bodies (")
+        assert cli(**refusal) == {"ok": True}
+        result = sdk.recover_event_data()
+        assert (result.is_success, result.message) == (False, "系統忙碌")
+        assert cli(**one_record) == {"ok": True}
+        result = sdk.recover_event_data()
+        assert [(r.branch_no, r.account, r.account_type, r.recover_type, r.recover_count)
+                for r in result.data] == [("6460", "9801234", "stock", "order", 3)]
+        sdk.logout()
+        assert cli(cmd="quit") == {"ok": True}
+        assert cli.proc.wait(10) == 0

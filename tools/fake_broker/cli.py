@@ -90,12 +90,38 @@ commands (one JSON object a line; each answered with one JSON object a line, err
   {"cmd": "reply", "oprn": X, "body"|"raw"|"none"|"delay"|"close"|"reset"|"pushes"
    [, "header": {...}] [, "once": true]}                        -> {"ok": true}
       (server.Reply's members; "once" queues a one-shot answer for the next request)
+      (a body is the JSON value that follows the reply header; see reply bodies below)
   {"cmd": "unscript", "oprn": X}                                -> {"ok": true}
   {"cmd": "redirect", "path": "/p", "to": "wss://..." [, "status": 302]} -> {"ok": true}
   {"cmd": "connections"}                                        -> {"count": n, "pings": n}
   {"cmd": "silent" [, "tls": true]}                             -> {"port": n}
       (a listener that accepts, with tls completes the TLS handshake, then never answers)
   {"cmd": "quit"}                                               -> {"ok": true}, then exits"""
+
+REPLY_HELP = """\
+reply bodies (the "body" of a "reply" command):
+  A body is one JSON object. The client checks its "TAStatus" first: "code" 0 with
+  "erro" "0" (or no "erro") passes, anything else fails the call, and the call's
+  message is "cause" as it stands. "TASystem" echoes the operation code. The records
+  follow under the members each operation reads (scenarios.py, smart_orders.py and
+  account_answers.py build one for every operation). Both examples script
+  "XCPRecover", what CoreSDK.recover_event_data sends.
+
+  A refusal: recover_event_data() fails with the message "系統忙碌".
+    {"cmd": "reply", "oprn": "XCPRecover", "once": true, "body": {
+      "TASystem": {"oprn": "XCPRecover"},
+      "TAStatus": {"date": "20240105", "time": "090000000", "code": 1, "count": 0,
+                   "cause": "系統忙碌", "erro": "1"}}}
+
+  One record: recover_event_data() succeeds with one Recover record (branch "6460",
+  account "9801234", account_type "stock", recover_type "order", recover_count 3).
+    {"cmd": "reply", "oprn": "XCPRecover", "body": {
+      "TASystem": {"oprn": "XCPRecover"},
+      "TAStatus": {"date": "20240105", "time": "090000000", "code": 0, "count": 1,
+                   "cause": null, "erro": "0"},
+      "RECs": {"RECs": [{"ptid": "9801234", "comp": 6460, "domn": 1, "mode": 0,
+                         "subj": "XBFTXORD", "count": 3}]}}}
+  Each command is one line on standard input; they are wrapped here to be read."""
 
 
 def _scenario_help():
@@ -114,7 +140,7 @@ def _epilog():
     start = START_LINE_HELP.format(path=DEFAULT_PATH, token_path=TOKEN_PATH[len(BASE_PATH):],
                                    certs=certs,
                                    personal_id=fixtures.DEFAULT_PERSONAL_ID)
-    return "\n\n".join([_scenario_help(), start, LOGIN_HELP, COMMANDS_HELP])
+    return "\n\n".join([_scenario_help(), start, LOGIN_HELP, COMMANDS_HELP, REPLY_HELP])
 
 
 def _answer(broker, cmd):
