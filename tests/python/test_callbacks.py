@@ -2,6 +2,7 @@
 connection events, pushed stock reports, the callback thread's lifetime and the
 interpreter's exit with an open connection."""
 import gc
+import json
 import os
 import pathlib
 import queue
@@ -14,6 +15,7 @@ import pytest
 
 import _zelto_kiv as z
 from conftest import caught_unraisable, run_python, wait_for
+from frames_helpers import logged_in_script
 
 SETTERS = ["set_on_order", "set_on_order_changed", "set_on_filled", "set_on_futopt_order",
            "set_on_order_futopt_changed", "set_on_futopt_filled", "set_on_event"]
@@ -307,6 +309,53 @@ def program_log_lines(directory):
 
 def program_log_messages(directory):
     return [line.split("] ", 1)[1] for line in program_log_lines(directory)]
+
+
+def split_push(text):
+    """(header, body) of a pushed frame's text."""
+    decoder = json.JSONDecoder()
+    header, end = decoder.raw_decode(text)
+    return header, decoder.raw_decode(text, end)[0]
+
+
+def test_pushes_in_the_program_and_notify_logs(tmp_path, fake_broker, cert_fixtures):
+    # The broker's order and fill reports, then a system notice written loosely (blanks,
+    # keys out of order) and an order-change report: the program log keeps each frame as
+    # it arrived, the notify log writes each body again, compact, keys in byte order.
+    notice = ('{"_c":"system","_t":"system.NOTICE","Z":0,"_code":0,"_mesg":"","_time":"1"}'
+              '{ "z": 1,  "a": "休市", "m": [2, 1] }')
+    pushed = []
+
+    def keep_pushes(frame, broker):
+        reply = broker.scenario.handle(frame, broker)
+        if "ttra" in frame.payload:  # the price change: the notice goes first
+            reply.pushes.insert(0, notice)
+        pushed.extend(reply.pushes)
+        return reply
+
+    fake_broker.script("SetXBFTXOrd", keep_pushes)
+    r = run_python(logged_in_script(fake_broker, cert_fixtures["legacy"], "pw", """
+        import queue
+        changed = queue.Queue()
+        sdk.set_on_order_changed(lambda text, record: changed.put(record))
+        order = z.Order(z.BSAction.Buy, "2330", 1000, z.MarketType.Common, z.PriceType.Limit,
+                        z.TimeInForce.ROD, z.OrderType.Stock, price="580")
+        placed = sdk.stock.place_order(stock, order).data
+        sdk.stock.modify_price(stock, sdk.stock.make_modify_price_obj(placed, "581"))
+        changed.get(timeout=10)
+        """), cwd=tmp_path, env={"SSL_CERT_FILE": str(fake_broker.ca_path)})
+    assert r.returncode == 0, r.stderr
+    assert len(pushed) == 4
+    messages = program_log_messages(tmp_path)
+    assert all("[ws response body]" + text in messages for text in pushed)
+    kinds = ["[notify] body=", "[notify filled] body=", "[notify] systen body=",
+             "[notify order_change] body="]
+    expected = [kind + json.dumps(split_push(text)[1], ensure_ascii=False, sort_keys=True,
+                                  separators=(",", ":")) for kind, text in zip(kinds, pushed)]
+    day = time.strftime("%Y%m%d")
+    lines = (tmp_path / "log" / f"notify.log.{day}").read_text(encoding="utf-8").splitlines()
+    assert [line.split("] ", 1)[1] for line in lines] == expected
+    assert expected[2] == '[notify] systen body={"a":"休市","m":[2,1],"z":1}'
 
 
 # What the exit leaves in the log once every thread of the SDK has stopped.

@@ -255,12 +255,13 @@ def test_empty_batches_carry_only_their_fixed_keys(session):
              (futopt.batch_modify_lot, dict(_oxtp="20", date=today())),
              (futopt.batch_modify_price, dict(_oxtp="15", date=today())),
              (futopt.batch_cancel_order, dict(_oxtp="30", date=today()))]
+    # A reply that holds no records.
+    session.broker.script(BATCH, Reply(body=frames.ok_body(BATCH)))
     for call, own in calls:
         session.broker.clear_frames()
         result = call(acct, [])
         frame = last_frame(session.broker, BATCH)
         assert frame.raw == expected_frame(frame, BATCH, signed(futopt_common(**own), fx))
-        # The default reply holds no records.
         assert (result.is_success, result.message, result.data) == (False, "查無資料", None)
 
 
