@@ -50,8 +50,14 @@ using SdkEventSource = ChannelEventSource<session::SdkEvent, RecordToPy>;
 
 }  // namespace
 
+SlotNames sdk_slot_names() {
+  SlotNames names;
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = detail::kSetters[i].name;
+  return names;
+}
+
 std::optional<SdkCallbacks> start_sdk_callbacks(session::SdkEventReceiver events) {
-  auto slots = std::make_shared<CallbackSlots>();
+  auto slots = std::make_shared<CallbackSlots>(sdk_slot_names());
   auto thread =
       CallbackThread::start(slots, std::make_unique<SdkEventSource>(std::move(events)));
   if (!thread) return std::nullopt;

@@ -34,6 +34,9 @@ struct SdkCallbacks {
 // SDK event channel; nullopt with a Python error set when it cannot start.
 std::optional<SdkCallbacks> start_sdk_callbacks(session::SdkEventReceiver events);
 
+// The slots' names in error reports: their setters' ("set_on_filled").
+SlotNames sdk_slot_names();
+
 namespace detail {
 struct SetterSpec {
   const char* name;

@@ -31,7 +31,7 @@ bool Converter<std::string>::from_py(PyObject* obj, std::string& out) {
   if (text == nullptr) return false;  // UnicodeEncodeError, passed on unchanged
   // Paths and URLs reach the system as C strings, where a NUL would cut them short.
   if (std::memchr(text, '\0', static_cast<size_t>(size)) != nullptr) {
-    PyErr_SetString(PyExc_ValueError, "embedded null character");
+    set_value_refusal("embedded null character");
     return false;
   }
   out.assign(text, static_cast<size_t>(size));

@@ -1,5 +1,7 @@
 #include "binding/py/errors.h"
 
+#include <utility>
+
 #include "binding/py/ref.h"
 
 namespace zelto::py {
@@ -21,12 +23,30 @@ void set_type_mismatch(PyObject* obj, const char* target) {
   PyErr_SetString(PyExc_TypeError, text.c_str());
 }
 
+namespace {
+// The exception object of the latest own value refusal (a strong reference,
+// interpreter lock held): recognised by identity, so a ValueError raised by
+// an object's own hooks never passes for it. Never released at exit.
+PyObject* own_value_refusal = nullptr;
+}  // namespace
+
+void set_value_refusal(const char* text) {
+  Ref error = Ref::steal(PyObject_CallFunction(PyExc_ValueError, "s", text));
+  if (!error) return;
+  Py_INCREF(error.get());
+  PyObject* previous = std::exchange(own_value_refusal, error.get());
+  Py_XDECREF(previous);
+  PyErr_SetObject(PyExc_ValueError, error.get());
+}
+
 void add_argument_prefix(const char* name) {
   if (PyErr_Occurred() == nullptr) return;
   PyObject *type = nullptr, *value = nullptr, *tb = nullptr;
   PyErr_Fetch(&type, &value, &tb);
   PyErr_NormalizeException(&type, &value, &tb);
-  if ((type != PyExc_TypeError && type != PyExc_ValueError) || value == nullptr) {
+  const bool own_refusal = value != nullptr && value == own_value_refusal;
+  if (own_refusal) Py_CLEAR(own_value_refusal);
+  if ((type != PyExc_TypeError && !own_refusal) || value == nullptr) {
     PyErr_Restore(type, value, tb);
     return;
   }

@@ -20,9 +20,15 @@ std::string type_qualname(PyObject* obj);
 // TypeError "'<qualname>' object cannot be converted to '<target>'".
 void set_type_mismatch(PyObject* obj, const char* target);
 
-// Rewrites a pending TypeError or ValueError (exactly those, no subclass) as
-// the same kind with "argument '<name>': <text>"; the new error keeps the old
-// one's cause. Any other pending exception is left as it is.
+// Raises ValueError with `text` as the binding's own refusal of a value (an
+// embedded NUL): the one ValueError that add_argument_prefix labels.
+void set_value_refusal(const char* text);
+
+// Rewrites a pending TypeError (exactly TypeError, no subclass, whoever raised
+// it) or the binding's own value refusal as the same kind with "argument
+// '<name>': <text>"; the new error keeps the old one's cause. Any other
+// pending exception (a ValueError or a TypeError subclass from an object's
+// own __index__, __float__, __getitem__ or __bool__) is left as it is.
 void add_argument_prefix(const char* name);
 
 // The binding layer's internal-failure exception: derives from BaseException

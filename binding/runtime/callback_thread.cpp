@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <map>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -115,9 +116,47 @@ void reap_finished(Registry& r) {
   });
 }
 
+// "<type>: <text>" of an exception, as a traceback's last line names it: the
+// type's qualified name, after its module unless that is builtins or
+// __main__; ": <text>" left out when the text is empty.
+std::string exception_text(PyObject* value) {
+  std::string text = py::type_qualname(value);
+  py::Ref module = py::Ref::steal(
+      PyObject_GetAttrString(reinterpret_cast<PyObject*>(Py_TYPE(value)), "__module__"));
+  if (module && PyUnicode_Check(module.get()) &&
+      PyUnicode_CompareWithASCIIString(module.get(), "builtins") != 0 &&
+      PyUnicode_CompareWithASCIIString(module.get(), "__main__") != 0) {
+    if (const char* m = PyUnicode_AsUTF8AndSize(module.get(), nullptr)) {
+      text = std::string(m) + "." + text;
+    }
+  }
+  PyErr_Clear();
+  py::Ref str = py::Ref::steal(PyObject_Str(value));
+  const char* s = str ? PyUnicode_AsUTF8AndSize(str.get(), nullptr) : nullptr;
+  if (s == nullptr) {
+    PyErr_Clear();
+    s = "<exception str() failed>";
+  }
+  if (*s != '\0') text = text + ": " + s;
+  return text;
+}
+
+// The pending exception of the callable `fn` in `slot`: logged under the
+// callback target, then handed to sys.unraisablehook, which clears it.
+void report_failure(const Worker& w, std::size_t slot, PyObject* fn) {
+  PyObject *type = nullptr, *value = nullptr, *tb = nullptr;
+  PyErr_Fetch(&type, &value, &tb);
+  PyErr_NormalizeException(&type, &value, &tb);
+  const std::string text = value != nullptr ? exception_text(value) : "unknown error";
+  ZLOG_ERROR(kCallbackTarget, "callback of {} failed: {}", w.slots->name(slot), text);
+  PyErr_Restore(type, value, tb);
+  PyErr_WriteUnraisable(fn);
+}
+
 // One delivery, interpreter lock held.
 void deliver(Worker& w) {
-  py::Ref fn = w.slots->get(w.source->slot());
+  const std::size_t slot = w.source->slot();
+  py::Ref fn = w.slots->get(slot);
   if (!fn) return;  // no callable: the event is dropped
   py::Ref first, second;
   if (!w.source->arguments(first, second)) {
@@ -139,8 +178,8 @@ void deliver(Worker& w) {
   // is gone.
   if (w.stop.load()) return;
   py::Ref result = py::Ref::steal(PyObject_Call(fn.get(), args.get(), nullptr));
-  // The callable's exception is discarded: neither printed nor passed on.
-  if (!result) PyErr_Clear();
+  // A failing callable costs only this delivery, but it is reported.
+  if (!result) report_failure(w, slot, fn.get());
 }
 
 constexpr int kEventsPerLockHold = 64;

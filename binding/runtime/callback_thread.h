@@ -2,16 +2,23 @@
 // Delivery of SDK events to the Python callables a script registers on CoreSDK.
 //
 // CallbackSlots: the seven optional callables (one per SDK event kind) behind a
-// mutex. The mutex is only ever taken with the interpreter lock held and only
-// for a pointer swap or a reference increment, so it never waits on anything;
-// a callable is always called, and released, outside it.
+// mutex, and the name each slot is reported by (its setter's). The mutex is
+// only ever taken with the interpreter lock held and only for a pointer swap
+// or a reference increment, so it never waits on anything; a callable is
+// always called, and released, outside it.
 //
 // CallbackThread: one thread per CoreSDK. It blocks on the SDK event channel
 // without the interpreter lock; for each event it takes the lock, calls the
-// slot's callable with the event's two arguments (an exception is discarded)
-// and releases the lock again. It ends when it is stopped (CoreSDK destruction
-// wakes it at once) or when the channel is closed, and releases its references
-// to the callables with the interpreter lock held.
+// slot's callable with the event's two arguments and releases the lock again.
+// A callable that raises (SystemExit and KeyboardInterrupt included; a slot
+// holding something not callable, or a callable taking other arguments,
+// raises TypeError) costs only that delivery: its exception goes to
+// sys.unraisablehook with the callable as the object (stderr shows the
+// traceback by default), and one Error line under "zelto_kiv::callback" says
+// "callback of <slot name> failed: <exception type>: <text>".
+// The thread ends when it is stopped (CoreSDK destruction wakes it at once) or
+// when the channel is closed, and releases its references to the callables
+// with the interpreter lock held.
 //
 // The exit hook: registered with the `atexit` module when the first callback
 // thread starts. Before the interpreter finalizes it stops every callback
@@ -41,9 +48,12 @@ namespace zelto::binding {
 
 inline constexpr std::string_view kCallbackTarget = "zelto_kiv::callback";
 
+// The name of each slot in error reports, in slot order.
+using SlotNames = std::array<std::string_view, session::kCallbackSlots>;
+
 class CallbackSlots {
  public:
-  CallbackSlots() = default;
+  explicit CallbackSlots(SlotNames names) : names_(names) {}
   CallbackSlots(const CallbackSlots&) = delete;
   CallbackSlots& operator=(const CallbackSlots&) = delete;
   // Interpreter lock held: releases the stored callables.
@@ -55,8 +65,12 @@ class CallbackSlots {
   void set(std::size_t slot, PyObject* callable);
   // Interpreter lock held. A new reference to the slot's object, or empty.
   py::Ref get(std::size_t slot) const;
+  std::string_view name(std::size_t slot) const {
+    return slot < names_.size() ? names_[slot] : std::string_view("an unknown slot");
+  }
 
  private:
+  const SlotNames names_;
   mutable std::mutex mutex_;
   std::array<PyObject*, session::kCallbackSlots> slots_{};
 };

@@ -74,4 +74,10 @@ base::Result<void> validate_futopt_modify_price(const wire::FutOptModifyPrice& m
   return {};
 }
 
+base::Result<void> validate_futopt_modify_lot(const wire::FutOptModifyLot& m) {
+  using K = OrderCheckError::Kind;
+  if (m.new_quantity < 0) return fail(K::QuantityLessThan1Error, m.new_quantity);
+  return {};
+}
+
 }  // namespace zelto::wire

@@ -1,7 +1,7 @@
 #pragma once
 // What the result side adds to the order-change records (the records, their
 // builders and payload keys live with the request payloads in core/wire): the
-// futures/options price check. The changes print from their field lists
+// futures/options price and lot checks. The changes print from their field lists
 // (base::printed; present optional values as Some(...), enumerations by their
 // bare variant names).
 #include <string_view>
@@ -24,6 +24,10 @@ namespace zelto::wire {
 //                  finite decimal number PriceFormatError with the text
 // "inf", "nan" and exponents beyond the double range are refused as prices.
 base::Result<void> validate_futopt_modify_price(const wire::FutOptModifyPrice& m);
+
+// The futures/options lot check before sending: a negative new lot is refused
+// ("Quantity must >= 1, input is N"); 0 is sent.
+base::Result<void> validate_futopt_modify_lot(const wire::FutOptModifyLot& m);
 
 // True when `text` is a decimal floating-point number: optional sign, digits
 // with an optional point and fraction (at least one digit), optional exponent;

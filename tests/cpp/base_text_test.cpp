@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 #include "core/base/debug_text.h"
 #include "core/base/number_text.h"
@@ -36,10 +37,28 @@ TEST(DebugQuoted, EscapesQuotesBackslashesControlsAndInvisibles) {
 TEST(NumberText, PlainShortestWithoutFractionWhenWhole) {
   struct Case {
     double in;
-    const char* out;
+    std::string out;
   } cases[] = {
       {100.0, "100"}, {12.5, "12.5"}, {0.1, "0.1"}, {-3.0, "-3"}, {1e21, "1000000000000000000000"},
       {123456789012345678.0, "123456789012345680"}, {1e-7, "0.0000001"}, {1500.0, "1500"},
+      // Beyond 2^53 the shortest digits, padded with zeros, not the exact binary value.
+      {1e23, "100000000000000000000000"}, {18446744073709551615.0, "18446744073709552000"},
+      {-9223372036854775808.0, "-9223372036854776000"},
+      {4611686018427387905.0, "4611686018427388000"},
+      {std::numeric_limits<double>::max(), "17976931348623157" + std::string(292, '0')},
+      {5e-324, "0." + std::string(323, '0') + "5"}, {-0.0, "-0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(number_text(c.in), c.out) << c.in;
+}
+
+TEST(NumberText, SinglePrecisionShortestForItsOwnPrecision) {
+  struct Case {
+    float in;
+    const char* out;
+  } cases[] = {
+      {18000.0f, "18000"}, {1234.5f, "1234.5"}, {0.1f, "0.1"}, {167772160.0f, "167772160"},
+      // Above 2^24: the float's shortest digits, not those of its exact value.
+      {2147483648.0f, "2147483600"}, {1234567936.0f, "1234568000"},
   };
   for (const auto& c : cases) EXPECT_EQ(number_text(c.in), c.out) << c.in;
 }

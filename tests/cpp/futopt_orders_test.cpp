@@ -349,7 +349,10 @@ TEST(FutOptOrderSymbols, OrderSymbolsMappedForTheWire) {
   };
   const std::vector<Strike> strikes = {
       {"TXO", 18000, "18000"}, {"TEO", 18000, "180000"}, {"TXO", 12345, "12345"},
-      {"TEO", 1, "10"},        // a strike scale of 0 sends no strike rather than "inf"
+      {"TEO", 1, "10"},
+      // Above 2^24 the single-precision value's shortest digits, not its exact ones.
+      {"TXO", 2147483647, "2147483600"}, {"TEO", 123456789, "1234568000"},
+      // A strike scale of 0 sends no strike rather than "inf".
       {"ZRO", 18000, std::nullopt},
   };
   for (const auto& s : strikes) {

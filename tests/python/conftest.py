@@ -1,6 +1,8 @@
+import contextlib
 import gc
 import os
 import pathlib
+import queue
 import sys
 import time
 
@@ -83,6 +85,20 @@ def pytest_sessionfinish(session, exitstatus):
 def session_child(request):
     """The child of this test's `started_with_session` marker."""
     return _session_children[request.node.nodeid][0]
+
+
+@contextlib.contextmanager
+def caught_unraisable():
+    """A queue of what reaches sys.unraisablehook (its UnraisableHookArgs) inside the
+    block; the hook in place before comes back at its end, so a callable that fails on
+    purpose reports nothing into a later test."""
+    seen = queue.Queue()
+    before = sys.unraisablehook
+    sys.unraisablehook = seen.put
+    try:
+        yield seen
+    finally:
+        sys.unraisablehook = before
 
 
 def wait_for(pred, timeout=5.0):

@@ -510,10 +510,10 @@ def test_an_unreadable_envelope_is_a_parse_failure_and_the_next_query_works(sess
     for oprn, envelope, call in cases:
         session.raw_reply(oprn, body)
         assert call().message == parse_text(reason.format(envelope)), envelope
-    # Nothing is left behind: the same queries then read their (empty) replies.
-    assert acc.inventories(a).data == []
-    assert acc.unrealized_gains_and_loses(a).data == []
-    assert acc.realized_gains_and_loses(a).data == []
+    # Nothing is left behind: the same queries then read the scenario's replies.
+    for call in (acc.inventories, acc.unrealized_gains_and_loses, acc.realized_gains_and_loses):
+        result = call(a)
+        assert result.is_success and len(result.data) >= 1, result.message
 
 
 def test_replies_without_their_list_or_record(session):
@@ -613,7 +613,7 @@ def test_a_slow_query_holds_neither_the_interpreter_nor_other_calls(session):
     t.join(10)
     assert other.is_success and other_done < out["done"]
     assert len(ticks) == 5 and ticks[-1] < out["done"]
-    assert out["result"].message == "查無資料"
+    assert out["result"].is_success and out["result"].data.account == "9801234"
 
 
 # ---- log lines ---------------------------------------------------------------------------

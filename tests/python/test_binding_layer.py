@@ -260,6 +260,50 @@ def test_prefixed_error_keeps_the_original_cause():
     assert isinstance(info.value.__cause__, KeyError)
 
 
+class OwnTypeError(TypeError):
+    pass
+
+
+def raising_hook(hook, error, module=__name__, name="Hooked"):
+    """An object whose method `hook` raises `error`, of a class `name` in `module`."""
+    def raise_error(self, *args):
+        raise error
+    return type(name, (), {"__module__": module, hook: raise_error, "__len__": lambda self: 1})()
+
+
+# (the hook that raises, how the object is handed over, the argument or attribute name)
+HOOKED = {
+    "__index__ of an integer": ("__index__", {}, lambda o: p.kinds(i64=o), "i64"),
+    "__float__ of a float": ("__float__", {}, lambda o: p.kinds(f64=o), "f64"),
+    "__bool__ of a numpy boolean": ("__bool__", {"module": "numpy", "name": "bool_"},
+                                    lambda o: p.kinds(flag=o), "flag"),
+    "__getitem__ of a sequence": ("__getitem__", {}, lambda o: p.orders(o), "orders"),
+    "__index__ of a setter value": ("__index__", {}, lambda o: setattr(p.record(), "count", o),
+                                    "count"),
+}
+
+
+@pytest.mark.parametrize("error, prefixed", [
+    (TypeError("refused"), True),
+    (ValueError("refused"), False),
+    (OwnTypeError("refused"), False),
+], ids=["TypeError", "ValueError", "TypeError-subclass"])
+@pytest.mark.parametrize("hooked", list(HOOKED))
+def test_only_an_exact_type_error_gets_the_argument_prefix(hooked, error, prefixed):
+    hook, attrs, call, name = HOOKED[hooked]
+    with pytest.raises(Exception) as info:
+        call(raising_hook(hook, error, **attrs))
+    assert type(info.value) is type(error)
+    assert str(info.value) == (f"argument '{name}': refused" if prefixed else "refused")
+
+
+def test_the_own_embedded_nul_refusal_keeps_its_prefix():
+    with pytest.raises(ValueError) as info:
+        p.kinds(text="a\0b")
+    assert (type(info.value), str(info.value)) == (
+        ValueError, "argument 'text': embedded null character")
+
+
 # --- Attribute setters -----------------------------------------------------------------------
 
 def test_setters():

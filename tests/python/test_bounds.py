@@ -99,12 +99,17 @@ def test_log_folder_and_files_are_owner_only(tmp_path):
 
 def test_a_log_folder_that_cannot_be_made_warns_once_and_the_sdk_goes_on(tmp_path,
                                                                        fake_broker):
+    # A later CoreSDK whose set-up succeeds logs under its own working directory.
     (tmp_path / "log").write_text("a file where the folder would be")
+    (tmp_path / "later").mkdir()
     r = run_python(textwrap.dedent(f"""
+        import os
         import _zelto_kiv as z
         first = z.CoreSDK({fake_broker.url!r})
         second = z.CoreSDK({fake_broker.url!r})
         print("connected")
+        os.chdir("later")
+        third = z.CoreSDK({fake_broker.url!r})
         """), cwd=tmp_path, env={"SSL_CERT_FILE": str(fake_broker.ca_path)})
     assert r.returncode == 0, r.stderr
     assert r.stdout == "connected\n"
@@ -112,3 +117,6 @@ def test_a_log_folder_that_cannot_be_made_warns_once_and_the_sdk_goes_on(tmp_pat
     assert len(warnings) == 1, r.stderr
     assert warnings[0].startswith("zelto log: cannot create the log directory ./log: ")
     assert (tmp_path / "log").read_text() == "a file where the folder would be"
+    files = sorted(f.name.split(".")[0] for f in (tmp_path / "later" / "log").iterdir())
+    assert files == ["client", "notify", "program"]
+    assert next((tmp_path / "later" / "log").glob("program.log.*")).read_text()

@@ -2,6 +2,7 @@
 call timeout, replies whose body does not read, a silent endpoint, Ctrl-C on a blocked
 call, and a login whose connection ends before it returns."""
 import gc
+import json
 import os
 import signal
 import subprocess
@@ -39,18 +40,72 @@ def logged_in(fake_broker, cert_fixtures):
     gc.collect()
 
 
-@pytest.mark.slow
-def test_a_withheld_reply_fails_its_call_at_the_call_timeout(logged_in, fake_broker):
-    # The SDK's own bound: about a minute.
-    sdk, account = logged_in
-    fake_broker.script(ORDER, Reply(none=True), once=True)
+# The SDK's own call timeout (about a minute) and connect bound (ten seconds), waited out
+# in children started with the session (see conftest), so the rest of the suite runs
+# meanwhile. Each child runs its own broker and prints what it saw as one JSON line. The
+# upper bounds leave room for a sanitizer build on a loaded machine.
+WITHHELD_REPLY = textwrap.dedent("""
+    import json, os, pathlib, tempfile, time
+    from fake_broker import DefaultScenario, FakeBroker, Reply, fixtures
+    import _zelto_kiv as z
+
+    folder = pathlib.Path(tempfile.mkdtemp(dir="."))
+    fx = fixtures.make_fixtures(folder / "certs")["legacy"]
+    broker = FakeBroker(workdir=folder / "broker", scenario=DefaultScenario()).start()
+    broker.trust_certificate(fx.certificate)
+    os.environ["SSL_CERT_FILE"] = str(broker.ca_path)
+    sdk = z.CoreSDK(broker.url)
+    r = sdk.login(fx.personal_id, "pw", str(fx.path), fx.password)
+    assert r.is_success, r.message
+    account = next(a for a in r.data if a.account_type == "stock")
+
+    def order(symbol):
+        return z.Order(z.BSAction.Buy, symbol, 1000, z.MarketType.Common, z.PriceType.Limit,
+                       z.TimeInForce.ROD, z.OrderType.Stock, price="580")
+
+    broker.script("SetXBFTXOrd", Reply(none=True), once=True)
     start = time.monotonic()
-    result = sdk.stock.place_order(account, order())
+    withheld = sdk.stock.place_order(account, order("2330"))
     waited = time.monotonic() - start
-    assert (result.is_success, result.message) == (False, TIMEOUT)
-    assert 59.5 <= waited < 70
     placed = sdk.stock.place_order(account, order("2881"))
-    assert placed.is_success and placed.data.stock_no == "2881"
+    print(json.dumps([withheld.is_success, withheld.message, waited, placed.is_success,
+                      placed.data.stock_no if placed.is_success else placed.message]),
+          flush=True)
+    broker.stop()
+""")
+
+SILENT_ENDPOINT = textwrap.dedent("""
+    import json, os, time
+    from fake_broker import FakeBroker
+    import _zelto_kiv as z
+
+    broker = FakeBroker().start()
+    os.environ["SSL_CERT_FILE"] = str(broker.ca_path)
+    port = broker.silent_port(tls=True)
+    start = time.monotonic()
+    try:
+        z.CoreSDK(f"wss://localhost:{port}/TASP/XCPXWS")
+        failure = None
+    except ValueError as e:
+        failure = str(e)
+    print(json.dumps([port, failure, time.monotonic() - start]), flush=True)
+    broker.stop()
+""")
+
+
+def child_report(child):
+    out, err = child.communicate(timeout=150)
+    assert child.returncode == 0, err
+    return json.loads(out)
+
+
+@pytest.mark.slow
+@pytest.mark.started_with_session(WITHHELD_REPLY)
+def test_a_withheld_reply_fails_its_call_at_the_call_timeout(session_child):
+    success, message, waited, placed, symbol = child_report(session_child)
+    assert (success, message) == (False, TIMEOUT)
+    assert 59.5 <= waited < 90, waited
+    assert (placed, symbol) == (True, "2881")
 
 
 def test_a_reply_whose_body_does_not_read_fails_its_order_at_once(logged_in, fake_broker):
@@ -66,16 +121,13 @@ def test_a_reply_whose_body_does_not_read_fails_its_order_at_once(logged_in, fak
         assert sdk.stock.place_order(account, order()).is_success
 
 
-def test_construction_against_a_silent_tls_endpoint_fails_at_the_connect_bound(fake_broker):
+@pytest.mark.started_with_session(SILENT_ENDPOINT)
+def test_construction_against_a_silent_tls_endpoint_fails_at_the_connect_bound(session_child):
     # The endpoint completes TLS and never answers the upgrade: ten seconds.
-    port = fake_broker.silent_port(tls=True)
-    start = time.monotonic()
-    with pytest.raises(ValueError) as e:
-        z.CoreSDK(f"wss://localhost:{port}/TASP/XCPXWS")
-    waited = time.monotonic() - start
-    assert str(e.value) == (f"Connection timed out: no WebSocket upgrade answer from "
-                            f"localhost:{port} within 10s")
-    assert 9.5 <= waited < 15
+    port, failure, waited = child_report(session_child)
+    assert failure == (f"Connection timed out: no WebSocket upgrade answer from "
+                       f"localhost:{port} within 10s")
+    assert 9.5 <= waited < 25, waited
 
 
 @pytest.mark.parametrize("blocked_call, operation, symbols", [

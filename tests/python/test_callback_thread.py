@@ -9,7 +9,7 @@ import weakref
 
 import pytest
 
-from conftest import run_python, wait_for
+from conftest import caught_unraisable, run_python, wait_for
 
 probe = pytest.importorskip("_zelto_probe")
 
@@ -96,24 +96,81 @@ def test_none_empties_a_slot_and_releases_the_callable(harness):
     assert ref() is None
 
 
-@pytest.mark.parametrize("bad", [
-    pytest.param(lambda a, b: 1 / 0, id="raises"),
-    pytest.param(lambda: None, id="takes-no-arguments"),
-    pytest.param(42, id="not-callable"),
-    pytest.param(lambda a, b: (_ for _ in ()).throw(SystemExit(3)), id="system-exit"),
+def raise_in_callback(error):
+    def bad(a, b):
+        raise error
+    return bad
+
+
+@pytest.mark.parametrize("bad, error", [
+    pytest.param(lambda a, b: 1 / 0, ZeroDivisionError, id="raises"),
+    pytest.param(lambda: None, TypeError, id="takes-no-arguments"),
+    pytest.param(42, TypeError, id="not-callable"),
+    pytest.param(raise_in_callback(SystemExit(3)), SystemExit, id="system-exit"),
+    pytest.param(raise_in_callback(KeyboardInterrupt()), KeyboardInterrupt,
+                 id="keyboard-interrupt"),
 ])
-def test_a_failing_callable_costs_only_its_delivery(harness, capfd, bad):
+def test_a_failing_callable_is_reported_and_costs_only_its_delivery(harness, capfd, bad, error):
     rec = Recorder()
-    harness.set(2, bad)
-    harness.set(6, rec)
-    harness.send(2, None, "fill")
-    harness.send(6, CONNECTED, "")
-    assert rec.next() == (None, "100", "connected")
-    harness.set(2, rec)
-    harness.send(2, None, "next fill")
-    assert rec.next() == (None, None, "next fill")
-    out, err = capfd.readouterr()
-    assert out == "" and err == ""
+    with caught_unraisable() as reported:
+        harness.set(2, bad)
+        harness.set(6, rec)
+        harness.send(2, None, "fill")
+        harness.send(6, CONNECTED, "")
+        assert rec.next() == (None, "100", "connected")
+        harness.set(2, rec)
+        harness.send(2, None, "next fill")
+        assert rec.next() == (None, None, "next fill")
+        report = reported.get(timeout=5)
+        assert reported.empty()
+    # Reported as Python reports an exception it cannot raise: the callable is its object.
+    assert type(report.exc_value) is error and report.exc_type is error
+    assert report.object is bad
+    assert capfd.readouterr() == ("", "")
+
+
+def test_a_failing_callable_shows_its_traceback_on_stderr_and_logs_its_slot(tmp_path):
+    # Python's default report on stderr; the log line names the exception as a
+    # traceback's last line does (with its module, and no ":" when it has no text).
+    proc, _ = run_exit_script(tmp_path, """
+        import json
+        assert probe.setup_logging()
+        h = probe.callback_harness()
+        done = threading.Event()
+        def failing(a, b):
+            raise ZeroDivisionError("division by zero")
+        def interrupted(a, b):
+            raise KeyboardInterrupt()
+        def undecodable(a, b):
+            json.loads("{")
+        h.set(0, failing)
+        h.set(1, interrupted)
+        h.set(2, undecodable)
+        h.set(6, lambda a, b: done.set())
+        for slot in (0, 1, 2):
+            h.send(slot, None, "record")
+        h.send(6, 3, "")
+        assert done.wait(5)
+        print("went on", flush=True)
+    """)
+    assert (proc.returncode, proc.stdout) == (0, "went on\n")
+    reports = proc.stderr.split("Exception ignored in: ")
+    assert reports[0] == "" and len(reports) == 4, proc.stderr
+    for report, name, last in zip(reports[1:], ("failing", "interrupted", "undecodable"), (
+            "ZeroDivisionError: division by zero", "KeyboardInterrupt:",
+            "json.decoder.JSONDecodeError: Expecting property name enclosed in double quotes:"
+            " line 1 column 2 (char 1)")):
+        assert report.startswith(f"<function {name} at "), report
+        assert "Traceback (most recent call last):" in report
+        assert report.rstrip().endswith(last), report
+    errors = [l.split("] ", 1) for l in program_log_lines(tmp_path) if " ERROR " in l]
+    assert [(head.rsplit(" ", 2)[1:], message) for head, message in errors] == [
+        (["ERROR", "zelto_kiv::callback"], f"callback of {slot} failed: {text}")
+        for slot, text in [
+            ("set_on_order", "ZeroDivisionError: division by zero"),
+            ("set_on_order_changed", "KeyboardInterrupt"),
+            ("set_on_filled", "json.decoder.JSONDecodeError: Expecting property name enclosed "
+                              "in double quotes: line 1 column 2 (char 1)")]]
 
 
 def test_setter_inside_a_callback_takes_effect_for_the_next_event(harness):

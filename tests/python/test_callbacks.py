@@ -2,6 +2,7 @@
 connection events, pushed stock reports, the callback thread's lifetime and the
 interpreter's exit with an open connection."""
 import gc
+import json
 import os
 import pathlib
 import queue
@@ -13,7 +14,8 @@ import weakref
 import pytest
 
 import _zelto_kiv as z
-from conftest import run_python, wait_for
+from conftest import caught_unraisable, run_python, wait_for
+from frames_helpers import logged_in_script
 
 SETTERS = ["set_on_order", "set_on_order_changed", "set_on_filled", "set_on_futopt_order",
            "set_on_order_futopt_changed", "set_on_futopt_filled", "set_on_event"]
@@ -63,13 +65,17 @@ def login(sdk, fx):
 # ---- the setters -------------------------------------------------------------------
 
 def test_setters_take_one_callback_and_return_none(sdk):
-    for name in SETTERS:
-        method = getattr(z.CoreSDK, name)
-        assert method.__text_signature__ == "($self, callback)"
-        assert method.__doc__ is None
-        assert getattr(sdk, name)(lambda a, b: None) is None
-        assert getattr(sdk, name)(callback=None) is None
-        assert getattr(sdk, name)(42) is None  # anything is stored, callable or not
+    # The construction's event may reach the number stored: that failure stays here.
+    with caught_unraisable():
+        for name in SETTERS:
+            method = getattr(z.CoreSDK, name)
+            assert method.__text_signature__ == "($self, callback)"
+            assert method.__doc__ is None
+            assert getattr(sdk, name)(lambda a, b: None) is None
+            assert getattr(sdk, name)(callback=None) is None
+            assert getattr(sdk, name)(42) is None  # anything is stored, callable or not
+        for name in SETTERS:
+            getattr(sdk, name)(None)
     with pytest.raises(TypeError, match=r"^CoreSDK.set_on_order\(\) missing 1 required"):
         sdk.set_on_order()
     with pytest.raises(TypeError, match=r"^CoreSDK.set_on_event\(\) takes 1 positional"):
@@ -145,20 +151,59 @@ def test_withheld_pongs_give_two_pong_missed_then_disconnect(session_child):
     assert 30 <= first <= 45 and 25 <= second - first <= 40 and end - second <= 10, seen
 
 
-def test_a_raising_callable_prints_nothing_and_the_next_event_arrives(sdk, cert_fixtures,
-                                                                     capfd):
-    seen = []
-
-    def failing(code, text):
-        seen.append(code)
-        raise RuntimeError("callback failed")
-
-    sdk.set_on_event(failing)
-    login(sdk, cert_fixtures["legacy"])
-    sdk.logout()
-    login(sdk, cert_fixtures["legacy"])
-    assert wait_for(lambda: seen[-4:] == ["200", "302", "100", "200"])
-    assert capfd.readouterr() == ("", "")
+def test_failing_callbacks_are_reported_and_logged_and_the_next_events_arrive(
+        tmp_path, fake_broker, cert_fixtures):
+    # A raising fill callback, a slot holding a number and an event callback taking
+    # three arguments, as a script might set them; then working callables again.
+    fx = cert_fixtures["legacy"]
+    proc, _ = run_script(tmp_path, fake_broker, fx, f"""
+        import queue
+        reported = queue.Queue()
+        sys.unraisablehook = reported.put
+        def on_filled(text, record):
+            return 1 / 0
+        def on_event(code, text, extra):
+            pass
+        bad = {{"set_on_order": 42, "set_on_filled": on_filled, "set_on_event": on_event}}
+        slot_of = {{id(callback): name for name, callback in bad.items()}}
+        sdk.set_on_order(bad["set_on_order"])
+        sdk.set_on_filled(bad["set_on_filled"])
+        acc = r.data[0]
+        order = z.Order(z.BSAction.Buy, "2881", 1000, z.MarketType.Common, z.PriceType.Limit,
+                        z.TimeInForce.ROD, z.OrderType.Stock, price="50")
+        assert sdk.stock.place_order(acc, order).is_success  # an order and a fill pushed
+        seen = [reported.get(timeout=5) for _ in range(2)]
+        sdk.set_on_event(bad["set_on_event"])  # the login's events have gone by
+        assert sdk.logout() is True
+        seen.append(reported.get(timeout=5))
+        for u in seen:
+            print(slot_of[id(u.object)], u.exc_type.__name__, u.exc_value, sep="|")
+        good = queue.Queue()
+        for name in bad:
+            getattr(sdk, name)(lambda a, b, name=name: good.put(name))
+        assert sdk.login({fx.personal_id!r}, "pw", {str(fx.path)!r}).is_success
+        assert sdk.stock.place_order(acc, order).is_success
+        arrived = set()
+        while arrived != set(bad):
+            arrived.add(good.get(timeout=5))
+        print(reported.empty())
+    """)
+    assert (proc.returncode, proc.stderr) == (0, "")
+    missing = "on_event() missing 1 required positional argument: 'extra'"
+    assert proc.stdout.splitlines() == [
+        "set_on_order|TypeError|'int' object is not callable",
+        "set_on_filled|ZeroDivisionError|division by zero",
+        f"set_on_event|TypeError|{missing}",
+        "True",
+    ]
+    logged = [line.split("] ", 1) for line in program_log_lines(tmp_path)
+              if "zelto_kiv::callback]" in line]
+    errors = [message for head, message in logged if head.endswith(" ERROR zelto_kiv::callback")]
+    assert errors == [
+        "callback of set_on_order failed: TypeError: 'int' object is not callable",
+        "callback of set_on_filled failed: ZeroDivisionError: division by zero",
+        f"callback of set_on_event failed: TypeError: {missing}",
+    ]
 
 
 def test_setter_inside_a_callback_and_from_another_thread(sdk, cert_fixtures):
@@ -254,13 +299,63 @@ def run_script(tmp_path, broker, fx, body, timeout=30):
     return proc, time.monotonic() - start
 
 
-def program_log_messages(directory):
+def program_log_lines(directory):
     import base64
     out = []
     for f in sorted((directory / "log").glob("program.log.*")):
-        out += [base64.b64decode(line).decode().split("] ", 1)[1]
-                for line in f.read_text().splitlines()]
+        out += [base64.b64decode(line).decode() for line in f.read_text().splitlines()]
     return out
+
+
+def program_log_messages(directory):
+    return [line.split("] ", 1)[1] for line in program_log_lines(directory)]
+
+
+def split_push(text):
+    """(header, body) of a pushed frame's text."""
+    decoder = json.JSONDecoder()
+    header, end = decoder.raw_decode(text)
+    return header, decoder.raw_decode(text, end)[0]
+
+
+def test_pushes_in_the_program_and_notify_logs(tmp_path, fake_broker, cert_fixtures):
+    # The broker's order and fill reports, then a system notice written loosely (blanks,
+    # keys out of order) and an order-change report: the program log keeps each frame as
+    # it arrived, the notify log writes each body again, compact, keys in byte order.
+    notice = ('{"_c":"system","_t":"system.NOTICE","Z":0,"_code":0,"_mesg":"","_time":"1"}'
+              '{ "z": 1,  "a": "休市", "m": [2, 1] }')
+    pushed = []
+
+    def keep_pushes(frame, broker):
+        reply = broker.scenario.handle(frame, broker)
+        if "ttra" in frame.payload:  # the price change: the notice goes first
+            reply.pushes.insert(0, notice)
+        pushed.extend(reply.pushes)
+        return reply
+
+    fake_broker.script("SetXBFTXOrd", keep_pushes)
+    r = run_python(logged_in_script(fake_broker, cert_fixtures["legacy"], "pw", """
+        import queue
+        changed = queue.Queue()
+        sdk.set_on_order_changed(lambda text, record: changed.put(record))
+        order = z.Order(z.BSAction.Buy, "2330", 1000, z.MarketType.Common, z.PriceType.Limit,
+                        z.TimeInForce.ROD, z.OrderType.Stock, price="580")
+        placed = sdk.stock.place_order(stock, order).data
+        sdk.stock.modify_price(stock, sdk.stock.make_modify_price_obj(placed, "581"))
+        changed.get(timeout=10)
+        """), cwd=tmp_path, env={"SSL_CERT_FILE": str(fake_broker.ca_path)})
+    assert r.returncode == 0, r.stderr
+    assert len(pushed) == 4
+    messages = program_log_messages(tmp_path)
+    assert all("[ws response body]" + text in messages for text in pushed)
+    kinds = ["[notify] body=", "[notify filled] body=", "[notify] systen body=",
+             "[notify order_change] body="]
+    expected = [kind + json.dumps(split_push(text)[1], ensure_ascii=False, sort_keys=True,
+                                  separators=(",", ":")) for kind, text in zip(kinds, pushed)]
+    day = time.strftime("%Y%m%d")
+    lines = (tmp_path / "log" / f"notify.log.{day}").read_text(encoding="utf-8").splitlines()
+    assert [line.split("] ", 1)[1] for line in lines] == expected
+    assert expected[2] == '[notify] systen body={"a":"休市","m":[2,1],"z":1}'
 
 
 # What the exit leaves in the log once every thread of the SDK has stopped.

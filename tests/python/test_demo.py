@@ -1,5 +1,6 @@
-"""The demo script against the broker's default scenario: it succeeds, and it fails
-loudly (non-zero, with a message) when a step fails."""
+"""The example scripts (the demo and examples/more_calls.py) against the broker's default
+scenario: each succeeds, and each fails loudly (non-zero, with a message) when a step
+fails."""
 import os
 import subprocess
 import sys
@@ -10,11 +11,11 @@ from conftest import MODULE_DIR, ROOT
 from fake_broker import Reply, frames
 
 
-def run_demo(broker, fx, tmp_path, **env):
+def run_demo(broker, fx, tmp_path, script="demo.py", **env):
     full = dict(os.environ, PYTHONPATH=str(MODULE_DIR), SSL_CERT_FILE=str(broker.ca_path),
                 ZELTO_PASSWORD="pw", ZELTO_CERT_PASS=fx.password)
     full.update(env)
-    return subprocess.run([sys.executable, str(ROOT / "examples" / "demo.py"), "--url",
+    return subprocess.run([sys.executable, str(ROOT / "examples" / script), "--url",
                            broker.url, "--personal-id", fx.personal_id, "--cert", str(fx.path)],
                           cwd=tmp_path, env=full, capture_output=True, text=True, timeout=60)
 
@@ -57,3 +58,26 @@ def test_demo_fails_loudly(fake_broker, cert_fixtures, tmp_path, failure, monkey
     result = run_demo(fake_broker, cert_fixtures["legacy"], tmp_path, **env)
     assert result.returncode != 0
     assert "demo failed" in result.stderr
+
+
+def test_more_calls_make_one_call_of_each_further_kind(fake_broker, cert_fixtures, tmp_path):
+    result = run_demo(fake_broker, cert_fixtures["legacy"], tmp_path, "more_calls.py")
+    assert result.returncode == 0, result.stderr
+    for line in ("logged in", "condition order placed: guid ", "condition order: ",
+                 "inventories: 1 line(s)", "margin equity: NTD", "batch placed: 2 order(s)",
+                 "today's batches: 1", "more calls finished"):
+        assert line in result.stdout
+    trading = [(f.oprn, f.header.get("_intf")) for f in fake_broker.frames()
+               if f.oprn not in ("AthMFAAUTHN", "GetNFOMacomExt")]
+    assert trading == [("AtxXBFTXORD", "LTWQAMRIL"), ("GetXBFTXOrd", "LTWQAMRIL"),
+                       ("WktXBFTXAcc", "ICPXBF"), ("GetCAFMAFun", "TAOBBInvMgmt"),
+                       ("BatXBFTXOrd", "ICPXBF"), ("BatXBFTXOrd", "ICPXBF")]
+
+
+@pytest.mark.parametrize("oprn", ["AtxXBFTXORD", "GetXBFTXOrd", "WktXBFTXAcc", "GetCAFMAFun",
+                                  "BatXBFTXOrd"])
+def test_more_calls_fail_loudly(fake_broker, cert_fixtures, tmp_path, oprn):
+    fake_broker.script(oprn, Reply(body=frames.failed_body(oprn, "no")))
+    result = run_demo(fake_broker, cert_fixtures["legacy"], tmp_path, "more_calls.py")
+    assert result.returncode != 0
+    assert "more calls failed" in result.stderr

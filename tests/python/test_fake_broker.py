@@ -434,6 +434,14 @@ class Cli:
     def client_context(self):
         return ssl.create_default_context(cafile=self.start["ca"])
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
 
 def test_cli_contract(tmp_path):
     cli = Cli("--workdir", str(tmp_path))

@@ -104,10 +104,11 @@ def test_batch_frames_are_flat_sorted_numbered_and_signed(session):
 
     ranged = futopt.make_modify_price_obj(placed[1], price_type=z.FutOptPriceType.RangeMarket)
     change_cases = [
+        # A lot of 0 is sent as it is.
         (lambda: futopt.batch_modify_lot(
-            acct, [futopt.make_modify_lot_obj(p, 3) for p in placed]),
+            acct, [futopt.make_modify_lot_obj(p, n) for p, n in zip(placed, (3, 0))]),
          dict(_oxtp="20", date=today(), lino1="1", txse1=placed[0].seq_no, ttva1=3,
-              lino2="32", txse2=placed[1].seq_no, ttva2=3)),
+              lino2="32", txse2=placed[1].seq_no, ttva2=0)),
         (lambda: futopt.batch_modify_price(
             acct, [futopt.make_modify_price_obj(placed[0], "17600.5"), ranged]),
          dict(_oxtp="15", date=today(), lino1="1", txse1=placed[0].seq_no, ttra1="17600.5",
@@ -152,6 +153,7 @@ def test_limits_and_entry_checks_fail_before_anything_is_sent(session):
     price = futopt.make_modify_price_obj(placed, "17600")
     bare = futopt.make_modify_price_obj(placed)
     lot = futopt.make_modify_lot_obj(placed, 1)
+    zero, negative = (futopt.make_modify_lot_obj(placed, n) for n in (0, -1))
     good = futopt_order()
 
     def with_fifth(bad):
@@ -170,8 +172,10 @@ def test_limits_and_entry_checks_fail_before_anything_is_sent(session):
          "Symbol Name error"),
         (lambda: futopt.batch_place_order(acct, [good, futopt_order(price="inf")]),
          "Price should be numbers with up to 2 decimal places, input is inf"),
-        # No entry of a lot batch is checked on its own, only the count.
-        (lambda: futopt.batch_modify_lot(acct, [lot] * 101), LIMIT_TEXT),
+        # A lot batch counts, then refuses a negative lot anywhere in it; 0 passes.
+        (lambda: futopt.batch_modify_lot(acct, [negative] * 101), LIMIT_TEXT),
+        (lambda: futopt.batch_modify_lot(acct, [lot, zero, negative, lot]),
+         "Quantity must >= 1, input is -1"),
         # A price batch counts before it checks.
         (lambda: futopt.batch_modify_price(acct, [bare] * 101), LIMIT_TEXT),
         (lambda: futopt.batch_modify_price(acct, [price, bare]),
@@ -251,12 +255,13 @@ def test_empty_batches_carry_only_their_fixed_keys(session):
              (futopt.batch_modify_lot, dict(_oxtp="20", date=today())),
              (futopt.batch_modify_price, dict(_oxtp="15", date=today())),
              (futopt.batch_cancel_order, dict(_oxtp="30", date=today()))]
+    # A reply that holds no records.
+    session.broker.script(BATCH, Reply(body=frames.ok_body(BATCH)))
     for call, own in calls:
         session.broker.clear_frames()
         result = call(acct, [])
         frame = last_frame(session.broker, BATCH)
         assert frame.raw == expected_frame(frame, BATCH, signed(futopt_common(**own), fx))
-        # The default reply holds no records.
         assert (result.is_success, result.message, result.data) == (False, "查無資料", None)
 
 

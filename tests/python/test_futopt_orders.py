@@ -145,10 +145,14 @@ def test_changes_and_cancel_frames_byte_for_byte(session):
     assert frame.raw == expected_frame(frame, ORDER, signed(want, session.fx))
     assert all(f.signature.ok for f in session.broker.frames(ORDER))
 
-    # Neither builder nor call checks a lot: 0 and negative lots go to the server.
-    for value in (0, -2):
-        assert futopt.modify_lot(acct, futopt.make_modify_lot_obj(placed, value)).is_success
-    assert [f.payload["ttva"] for f in session.broker.frames(ORDER)[-2:]] == [0, -2]
+    # A lot of 0 goes to the server; a negative lot is built but its change refused.
+    assert futopt.modify_lot(acct, futopt.make_modify_lot_obj(placed, 0)).is_success
+    assert session.broker.frames(ORDER)[-1].payload["ttva"] == 0
+    sent = len(session.broker.frames(ORDER))
+    refused = futopt.modify_lot(acct, futopt.make_modify_lot_obj(placed, -2))
+    assert (refused.is_success, refused.message, refused.data) == (
+        False, "Quantity must >= 1, input is -2", None)
+    assert len(session.broker.frames(ORDER)) == sent
     placed.order_no = None
     assert futopt.cancel_order(acct, placed).is_success
     assert session.broker.frames(ORDER)[-1].payload["comm"] == ""

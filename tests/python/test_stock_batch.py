@@ -159,11 +159,12 @@ def test_an_over_long_user_def_is_cut_and_reported_even_when_the_limit_fails(ses
 
 
 def test_an_empty_batch_is_sent_with_only_its_fixed_keys(session):
+    session.broker.script(BATCH, Reply(body=frames.ok_body(BATCH)))  # holds no records
     result = session.sdk.stock.batch_cancel_order(session.stock, [])
     frame = last_frame(session.broker, BATCH)
     assert frame.raw == expected_frame(
         frame, BATCH, signed(stock_common(_oxtp="30", **FIXED_CHANGE_KEYS), session.fx))
-    # The default reply holds no records: "查無資料".
+    # A reply without records: "查無資料".
     assert (result.is_success, result.message) == (False, "查無資料")
 
 

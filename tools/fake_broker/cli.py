@@ -10,6 +10,7 @@ import textwrap
 import threading
 
 from . import fixtures, scenarios
+from .marketdata import BASE_PATH, TOKEN_PATH, FakeMarketData
 from .server import DEFAULT_PATH, FakeBroker, Reply, frames_json
 
 DESCRIPTION = f"""\
@@ -21,13 +22,20 @@ standard input or SIGTERM. It contacts no other address."""
 
 # What each scenario answers; a scenario missing here is shown by its docstring.
 SCENARIO_HELP = {
-    "default": "Logins succeed (see logins below) with one stock and one futures/options "
-               "account. Every new stock order is accepted, and so is each price or quantity "
-               "change or cancellation of an order it knows; a new order is pushed as an order report and filled at once by a "
-               "fill report; order-result and fill queries list what was done so far; the "
-               "futures/options product lists name a few products (scenarios.py has every "
-               "operation it answers). Makes the certificate files of the start line's "
-               "\"certs\". Any other request gets a passing reply without a body.",
+    "default": "Logins and DMA logins succeed (see logins below) with one stock and one "
+               "futures/options account. Every new stock or futures/options order is "
+               "accepted, pushed as an order report and filled at once by a fill report; so "
+               "is each price, quantity or lot change or cancellation of an order it knows; "
+               "order-result and fill queries list what was done so far. Batches are "
+               "accepted entry by entry, and the batch lists and details show them. Condition, "
+               "stop, day-trade, time-slice and trail orders get a guid, and the condition "
+               "queries list what was placed. Every account query answers one record or "
+               "more: inventories and gains follow the day's fills, the other amounts are "
+               "fixed. Event recovery counts the day's reports; the token exchange gets a "
+               "text that the market-data endpoint of the start line grants. The "
+               "futures/options product lists name a few products (scenarios.py, "
+               "smart_orders.py and account_answers.py have every answer). Makes the "
+               "certificate files of the start line's \"certs\".",
     "bare": "No scenario: every request gets a passing reply without a body, so a login "
             "fails (\"Login Error\"); no certificate files are made. For scripting every "
             "answer with the \"reply\" command.",
@@ -41,6 +49,11 @@ start line (one JSON object; its members in this order):
                  point SSL_CERT_FILE at it so the client trusts the server
   url            wss://localhost:<port>{path}: the CoreSDK url
   plain_url      ws://localhost:<plain_port>{path}
+  marketdata_url https://localhost:<port2>/marketdata: the market-data REST base URL,
+                 served on 127.0.0.1 with a certificate from the same CA; point
+                 ZELTO_MARKETDATA_REST_URL at it for exchange_realtime_token (its
+                 token endpoint is <marketdata_url>{token_path} and grants the
+                 texts the default scenario hands out)
   certs          default scenario only: {{name: path}} of PKCS#12 files made for
                  personal_id:
 {certs}
@@ -77,12 +90,38 @@ commands (one JSON object a line; each answered with one JSON object a line, err
   {"cmd": "reply", "oprn": X, "body"|"raw"|"none"|"delay"|"close"|"reset"|"pushes"
    [, "header": {...}] [, "once": true]}                        -> {"ok": true}
       (server.Reply's members; "once" queues a one-shot answer for the next request)
+      (a body is the JSON value that follows the reply header; see reply bodies below)
   {"cmd": "unscript", "oprn": X}                                -> {"ok": true}
   {"cmd": "redirect", "path": "/p", "to": "wss://..." [, "status": 302]} -> {"ok": true}
   {"cmd": "connections"}                                        -> {"count": n, "pings": n}
   {"cmd": "silent" [, "tls": true]}                             -> {"port": n}
       (a listener that accepts, with tls completes the TLS handshake, then never answers)
   {"cmd": "quit"}                                               -> {"ok": true}, then exits"""
+
+REPLY_HELP = """\
+reply bodies (the "body" of a "reply" command):
+  A body is one JSON object. The client checks its "TAStatus" first: "code" 0 with
+  "erro" "0" (or no "erro") passes, anything else fails the call, and the call's
+  message is "cause" as it stands. "TASystem" echoes the operation code. The records
+  follow under the members each operation reads (scenarios.py, smart_orders.py and
+  account_answers.py build one for every operation). Both examples script
+  "XCPRecover", what CoreSDK.recover_event_data sends.
+
+  A refusal: recover_event_data() fails with the message "系統忙碌".
+    {"cmd": "reply", "oprn": "XCPRecover", "once": true, "body": {
+      "TASystem": {"oprn": "XCPRecover"},
+      "TAStatus": {"date": "20240105", "time": "090000000", "code": 1, "count": 0,
+                   "cause": "系統忙碌", "erro": "1"}}}
+
+  One record: recover_event_data() succeeds with one Recover record (branch "6460",
+  account "9801234", account_type "stock", recover_type "order", recover_count 3).
+    {"cmd": "reply", "oprn": "XCPRecover", "body": {
+      "TASystem": {"oprn": "XCPRecover"},
+      "TAStatus": {"date": "20240105", "time": "090000000", "code": 0, "count": 1,
+                   "cause": null, "erro": "0"},
+      "RECs": {"RECs": [{"ptid": "9801234", "comp": 6460, "domn": 1, "mode": 0,
+                         "subj": "XBFTXORD", "count": 3}]}}}
+  Each command is one line on standard input; they are wrapped here to be read."""
 
 
 def _scenario_help():
@@ -98,9 +137,10 @@ def _epilog():
     width = max(len(name) for name in fixtures.DESCRIPTIONS)
     certs = "\n".join(f"                   {name:<{width}}  {text}"
                       for name, text in fixtures.DESCRIPTIONS.items())
-    start = START_LINE_HELP.format(path=DEFAULT_PATH, certs=certs,
+    start = START_LINE_HELP.format(path=DEFAULT_PATH, token_path=TOKEN_PATH[len(BASE_PATH):],
+                                   certs=certs,
                                    personal_id=fixtures.DEFAULT_PERSONAL_ID)
-    return "\n\n".join([_scenario_help(), start, LOGIN_HELP, COMMANDS_HELP])
+    return "\n\n".join([_scenario_help(), start, LOGIN_HELP, COMMANDS_HELP, REPLY_HELP])
 
 
 def _answer(broker, cmd):
@@ -170,12 +210,16 @@ def main(argv):
 
     stop = threading.Event()
     signal.signal(signal.SIGTERM, lambda *_: stop.set())
-    broker = FakeBroker(workdir=args.workdir, scenario=scenarios.make(args.scenario))
+    scenario = scenarios.make(args.scenario)
+    broker = FakeBroker(workdir=args.workdir, scenario=scenario)
     broker.start()
+    marketdata = FakeMarketData(broker.ca).start()
+    if scenario is not None:
+        scenario.marketdata = marketdata
     try:
         start = {"port": broker.port, "plain_port": broker.plain_port,
                  "ca": str(broker.ca_path.resolve()), "url": broker.url,
-                 "plain_url": broker.plain_url}
+                 "plain_url": broker.plain_url, "marketdata_url": marketdata.rest_url}
         if args.scenario == "default":
             made = fixtures.make_fixtures(broker.workdir / "certs")
             for fx in made.values():
@@ -206,5 +250,6 @@ def main(argv):
         threading.Thread(target=read_commands, daemon=True).start()
         stop.wait()
     finally:
+        marketdata.stop()
         broker.stop()
     return 0

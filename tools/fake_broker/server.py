@@ -115,7 +115,7 @@ class FakeBroker:
 
     # ---- life cycle -------------------------------------------------------------------
     def start(self):
-        ca = self._ca or trustme.CA()
+        ca = self.ca = self._ca or trustme.CA()
         server_cert = _server_certificate(ca)
         self.ca_path = self.workdir / "ca.pem"
         ca.cert_pem.write_to_path(str(self.ca_path))

@@ -85,6 +85,11 @@ FutOptOrderResults batch_modify_lot(session::SdkCore& core, const Account& accou
   }
   ZLOG_INFO(kFutOptBatchTarget, "[batch order] condition={}", base::printed(changes));
   if (auto fits = check_batch_length(changes.size()); !fits) return base::unexpected(fits.error());
+  for (const auto& change : changes) {
+    if (auto checked = wire::validate_futopt_modify_lot(change); !checked) {
+      return base::unexpected(std::move(checked).error());
+    }
+  }
   return send_and_finish(core, protocol::operations::send_futopt_batch_modify_lot, account,
                          wire::FutOptBatchModifyLot{std::move(changes)},
                          "[batch_modify_futopt_lot]: ", start);

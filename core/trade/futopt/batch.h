@@ -35,7 +35,8 @@ using FutOptOrderResults = base::Result<std::vector<wire::FutOptOrderResult>>;
 // 100 checked, so a faulty entry of an over-long batch reports its own error.
 FutOptOrderResults batch_place_order(session::SdkCore& core, const wire::Account& account,
                                      std::vector<wire::FutOptOrder> orders);
-// No entry is checked on its own: the server decides.
+// The count is checked before the entries (validate_futopt_modify_lot): one
+// negative lot refuses the whole batch and nothing is sent.
 FutOptOrderResults batch_modify_lot(session::SdkCore& core, const wire::Account& account,
                                     std::vector<wire::FutOptModifyLot> changes);
 // The count is checked before the entries (validate_futopt_modify_price).

@@ -1,6 +1,5 @@
 #include "core/trade/futopt/order.h"
 
-#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -8,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "core/base/number_text.h"
 #include "core/base/printed.h"
 #include "core/log/log.h"
 #include "core/trade/common/call_runner.h"
@@ -43,22 +43,12 @@ base::Unexpected<base::Error> symbol_name_error() {
   return base::unexpected(base::Error(SymbolError{SymbolError::Kind::SymbolNameError}));
 }
 
-// The shortest text that reads back as the same single-precision value,
-// without exponent ("18000", "1234.5").
-std::string float_text(float value) {
-  char buffer[64];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                       std::chars_format::fixed);
-  if (ec != std::errc()) return fmt::format("{}", value);
-  return std::string(buffer, end);
-}
-
 // The strike text of one option leg; none for a strike scale of 0, whose
 // quotient would be infinite.
 std::optional<std::string> strike_text(std::int32_t strike, std::int32_t scale) {
   if (scale == 0) return std::nullopt;
   const float value = static_cast<float>(strike) / static_cast<float>(scale) * 10.0f;
-  return float_text(value);
+  return base::number_text(value);  // shortest for single precision ("18000", "1234.5")
 }
 
 std::string_view strip_fi_prefix(std::string_view symbol) {
@@ -202,6 +192,9 @@ base::Result<FutOptOrderResult> modify_lot(session::SdkCore& core, const Account
                   base::printed_later(change), unblock);
   if (auto ready = check_futopt_session(core, account); !ready) {
     return base::unexpected(ready.error());
+  }
+  if (auto checked = wire::validate_futopt_modify_lot(change); !checked) {
+    return base::unexpected(std::move(checked).error());
   }
   return finish(
       send(core, protocol::operations::send_modify_quantity, account,

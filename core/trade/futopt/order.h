@@ -48,7 +48,8 @@ base::Result<wire::FutOptOrderResult> modify_price(session::SdkCore& core,
                                                    const wire::FutOptModifyPrice& change,
                                                    bool unblock);
 
-// The new lot is sent as it is; the server decides.
+// The new lot is checked (validate_futopt_modify_lot): a negative lot is
+// refused, any other goes to the server.
 base::Result<wire::FutOptOrderResult> modify_lot(session::SdkCore& core,
                                                  const wire::Account& account,
                                                  const wire::FutOptModifyLot& change,

@@ -3,7 +3,8 @@
 // whose records are plain texts, and the callback thread that delivers them.
 //
 //   h = _zelto_probe.callback_harness()
-//   h.set(slot, callback)          as the CoreSDK setters do
+//   h.set(slot, callback)          as the CoreSDK setters do (the slots are
+//                                  named as theirs in error reports)
 //   h.send(slot, first, second)    slots 0-5: (None or text, record text);
 //                                  slot 6: (event kind number, event text)
 //   h.close()                      drops the sending side (the channel closes)
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "binding/runtime/callback_thread.h"
+#include "binding/api/core_sdk_callbacks.h"
 #include "binding/api/sdk_handle.h"
 #include "binding/py/convert.h"
 #include "binding/py/module_builder.h"
@@ -129,7 +131,7 @@ py::ClassDescription describe_harness() {
 PyObject* callback_harness(PyObject*, PyObject*) {
   return py::guarded([&]() -> PyObject* {
     auto [tx, rx] = base::make_channel<TextEvent>();
-    auto slots = std::make_shared<binding::CallbackSlots>();
+    auto slots = std::make_shared<binding::CallbackSlots>(binding::sdk_slot_names());
     auto source =
         std::make_unique<binding::ChannelEventSource<TextEvent, TextToPy>>(std::move(rx));
     std::optional<binding::CallbackThread> thread =
