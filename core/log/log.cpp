@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
@@ -211,11 +212,19 @@ class Writer {
 
   ~Writer() { stop(); }
 
-  void emit(Level level, std::string_view target, std::string_view message) {
+  Record make_record(Level level, std::string_view target, std::string_view message) const {
     Record record{level, (*clock_)(), target.size(), {}};
     record.text.reserve(target.size() + message.size());
     record.text.append(target);
     record.text.append(message);
+    return record;
+  }
+
+  void emit(Level level, std::string_view target, std::string_view message) {
+    emit(make_record(level, target, message));
+  }
+
+  void emit(Record record) {
     std::unique_lock lock(mutex_);
     // While the writer stops, records wait for it and are then written here.
     not_full_.wait(lock, [&] { return stopped_ || (!stopping_ && queue_.size() < kCapacity); });
@@ -327,6 +336,13 @@ class Writer {
   std::thread thread_;
 };
 
+// The lines of this thread kept back by its open holds.
+struct HeldLines {
+  int depth = 0;
+  std::vector<Record> lines;
+};
+thread_local HeldLines t_held;
+
 std::mutex g_install_mutex;
 // A log directory that cannot be made is reported once.
 std::atomic<bool> g_directory_warned{false};
@@ -377,7 +393,35 @@ void write(Level level, std::string_view target, std::string_view message) noexc
   Writer* writer = g_installed.load(std::memory_order_acquire);
   if (writer == nullptr) return;
   try {
-    writer->emit(level, target, message);
+    if (t_held.depth > 0) {
+      t_held.lines.push_back(writer->make_record(level, target, message));
+    } else {
+      writer->emit(level, target, message);
+    }
+  } catch (...) {
+    report("a record could not be written");
+  }
+}
+
+std::size_t detail::begin_hold() noexcept {
+  ++t_held.depth;
+  return t_held.lines.size();
+}
+
+void detail::end_hold(std::size_t mark, bool write) noexcept {
+  --t_held.depth;
+  if (!write) {
+    auto& lines = t_held.lines;
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(std::min(mark, lines.size())),
+                lines.end());
+  }
+  if (t_held.depth > 0 || t_held.lines.empty()) return;
+  std::vector<Record> lines = std::move(t_held.lines);
+  t_held.lines.clear();
+  Writer* writer = g_installed.load(std::memory_order_acquire);
+  if (writer == nullptr) return;
+  try {
+    for (Record& record : lines) writer->emit(std::move(record));
   } catch (...) {
     report("a record could not be written");
   }

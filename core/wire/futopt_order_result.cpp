@@ -144,6 +144,10 @@ json::ReadResult<FutOptOrderResult> FutOptOrderResult::deserialize(json::Value&&
   return order_rules::deserialize<FutOptOrderResultHidden, FutOptOrderResult>(std::move(v));
 }
 
+json::ReadResult<FutOptOrderResult> FutOptOrderResult::deserialize(const json::FastValue& v) {
+  return order_rules::deserialize<FutOptOrderResultHidden, FutOptOrderResult>(v);
+}
+
 json::ReadResult<FutOptOrderResult> FutOptOrderResult::deserialize(const json::Value& v) {
   json::Value copy = v;
   return deserialize(std::move(copy));

@@ -185,6 +185,8 @@ struct FutOptOrderResult {
   // converts it; the read error unchanged. Used for replies and pushes.
   static json::ReadResult<FutOptOrderResult> deserialize(json::Value&& v);
   static json::ReadResult<FutOptOrderResult> deserialize(const json::Value& v);
+  // On the fast value backend (core/json/fast.h).
+  static json::ReadResult<FutOptOrderResult> deserialize(const json::FastValue& v);
 
   bool operator==(const FutOptOrderResult&) const = default;
 

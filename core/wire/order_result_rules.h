@@ -128,6 +128,13 @@ json::ReadResult<Result> deserialize(json::Value&& v) {
   return Result::from_hidden(std::move(*h));
 }
 
+template <class Hidden, class Result>
+json::ReadResult<Result> deserialize(const json::FastValue& v) {
+  auto h = Hidden::reader().read(v);
+  if (!h) return json::fail(std::move(h).error());
+  return Result::from_hidden(std::move(*h));
+}
+
 // The reply of a single order call: the record at "/XBFTXORD", moved out.
 // Nothing there: EmptyTargetResponseError; unreadable: ResponseParseError
 // carrying the read error's text.

@@ -138,6 +138,10 @@ json::ReadResult<OrderResult> OrderResult::deserialize(json::Value&& v) {
   return order_rules::deserialize<OrderResultHidden, OrderResult>(std::move(v));
 }
 
+json::ReadResult<OrderResult> OrderResult::deserialize(const json::FastValue& v) {
+  return order_rules::deserialize<OrderResultHidden, OrderResult>(v);
+}
+
 json::ReadResult<OrderResult> OrderResult::deserialize(const json::Value& v) {
   json::Value copy = v;
   return deserialize(std::move(copy));

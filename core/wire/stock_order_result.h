@@ -158,6 +158,8 @@ struct OrderResult {
   // single order call and for pushed order reports.
   static json::ReadResult<OrderResult> deserialize(json::Value&& v);
   static json::ReadResult<OrderResult> deserialize(const json::Value& v);
+  // On the fast value backend (core/json/fast.h).
+  static json::ReadResult<OrderResult> deserialize(const json::FastValue& v);
 
   bool operator==(const OrderResult&) const = default;
 
