@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   auto m = zelto::protocol::decode_incoming_frame(text);
   if (m.kind == zelto::protocol::IncomingMessage::Kind::MethodReply) {
-    (void)protocol::check_reply_status(std::move(m.body));
+    (void)zelto::protocol::check_reply_status(std::move(m.body));
   }
   return 0;
 }

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& f : *r) (void)base::pretty(f);
   }
   json::Value copy = v;
-  (void)wire::read_xbftxstts_wrapper_or_none(copy);
+  (void)wire::read_history_or_none<wire::OrderDetailHidden>(copy);
   (void)wire::read_bs_action(v);
   (void)wire::read_option_order_type(v);
   (void)wire::read_option_futopt_order_type(v);

@@ -162,4 +162,12 @@ base::Expected<std::vector<FutOptOrderResult>, SdkError> read_futopt_order_resul
   return order_rules::read_list<FutOptOrderResultHidden, FutOptOrderResult>(reply);
 }
 
+std::optional<FutOptOrderResult> read_futopt_order_result(const json::FastValue& reply) {
+  return order_rules::read_single<FutOptOrderResult>(reply);
+}
+
+std::optional<std::vector<FutOptOrderResult>> read_futopt_order_results(const json::FastValue& reply) {
+  return order_rules::read_list<FutOptOrderResultHidden, FutOptOrderResult>(reply);
+}
+
 }  // namespace zelto::wire

@@ -248,4 +248,9 @@ base::Expected<FutOptOrderResult, base::SdkError> read_futopt_order_result(json:
 base::Expected<std::vector<FutOptOrderResult>, base::SdkError> read_futopt_order_results(
     const json::Value& reply);
 
+// The same replies on the fast value backend (core/json/fast.h): none where
+// they do not read, and the reply is then read as a json::Value.
+std::optional<FutOptOrderResult> read_futopt_order_result(const json::FastValue& reply);
+std::optional<std::vector<FutOptOrderResult>> read_futopt_order_results(const json::FastValue& reply);
+
 }  // namespace zelto::wire

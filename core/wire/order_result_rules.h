@@ -163,4 +163,33 @@ base::Expected<std::vector<Result>, base::SdkError> read_list(const json::Value&
                                                {}, &Result::from_hidden);
 }
 
+// Both replies on the fast value backend: the same results when they read
+// (a reply that fails gives none, and is then read as a json::Value, which
+// gives its error).
+template <class Result>
+std::optional<Result> read_single(const json::FastValue& reply) {
+  json::FastValue body;
+  if (!reply.find("XBFTXORD", body)) return std::nullopt;
+  auto r = Result::deserialize(body);
+  if (!r) return std::nullopt;
+  return std::move(*r);
+}
+
+template <class Hidden, class Result>
+std::optional<std::vector<Result>> read_list(const json::FastValue& reply) {
+  json::FastValue outer, body;
+  if (!reply.find("XBFTXORDS", outer) || !outer.find("XBFTXORDS", body) || !body.is_array()) {
+    return std::nullopt;
+  }
+  std::vector<Result> out;
+  const bool read = body.each_element([&](const json::FastValue& element) {
+    auto h = Hidden::reader().read(element);
+    if (!h) return false;
+    out.push_back(Result::from_hidden(std::move(*h)));
+    return true;
+  });
+  if (!read) return std::nullopt;
+  return out;
+}
+
 }  // namespace zelto::wire::order_rules

@@ -156,4 +156,12 @@ base::Expected<std::vector<OrderResult>, SdkError> read_order_results(const json
   return order_rules::read_list<OrderResultHidden, OrderResult>(reply);
 }
 
+std::optional<OrderResult> read_order_result(const json::FastValue& reply) {
+  return order_rules::read_single<OrderResult>(reply);
+}
+
+std::optional<std::vector<OrderResult>> read_order_results(const json::FastValue& reply) {
+  return order_rules::read_list<OrderResultHidden, OrderResult>(reply);
+}
+
 }  // namespace zelto::wire

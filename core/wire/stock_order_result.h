@@ -215,4 +215,9 @@ base::Expected<OrderResult, base::SdkError> read_order_result(json::Value reply)
 base::Expected<std::vector<OrderResult>, base::SdkError> read_order_results(
     const json::Value& reply);
 
+// The same replies on the fast value backend (core/json/fast.h): none where
+// they do not read, and the reply is then read as a json::Value.
+std::optional<OrderResult> read_order_result(const json::FastValue& reply);
+std::optional<std::vector<OrderResult>> read_order_results(const json::FastValue& reply);
+
 }  // namespace zelto::wire
