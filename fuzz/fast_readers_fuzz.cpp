@@ -1,8 +1,8 @@
 // libFuzzer target, differential: any text read as an order, fill or order
 // result record, and as a single-order or order-list reply, through the fast
 // value backend (falling back as the SDK does) gives the same record or the
-// same error text as the json::Value read, and the fast backend never takes a
-// text that parse() refuses.
+// same error text as the json::Value read; the fast backend never takes a
+// text that parse() refuses, and writes a text it takes as dump() does.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -79,7 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto parsed = json::parse(text);
   {
     json::FastDocument doc;
-    if (doc.parse(text) && !parsed) std::abort();
+    if (doc.parse(text)) {
+      if (!parsed || json::dump(doc.root()) != json::dump(*parsed)) std::abort();
+    }
   }
 
   record<wire::OrderResult>(text, parsed);

@@ -1,5 +1,7 @@
 #include "core/json/fast.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <vector>
 
@@ -180,6 +182,119 @@ bool FastDocument::parse(std::string_view text) {
   if (p->parse(text.data(), text.size(), true).get(root) != simdjson::SUCCESS) return false;
   store_element(root_.raw_, root);
   return true;
+}
+
+namespace {
+
+void dump_string(std::string_view text, std::string& out) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out.push_back('"');
+  std::size_t plain = 0;  // start of the run not yet copied
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(text, plain, i - plain);
+    plain = i + 1;
+    out.push_back('\\');
+    switch (c) {
+      case '"': out.push_back('"'); break;
+      case '\\': out.push_back('\\'); break;
+      case '\b': out.push_back('b'); break;
+      case '\f': out.push_back('f'); break;
+      case '\n': out.push_back('n'); break;
+      case '\r': out.push_back('r'); break;
+      case '\t': out.push_back('t'); break;
+      default:
+        out += "u00";
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 0xF]);
+    }
+  }
+  out.append(text, plain, text.size() - plain);
+  out.push_back('"');
+}
+
+void dump_to(const FastValue& v, std::string& out) {
+  switch (v.type()) {
+    case FastValue::Type::Null: out += "null"; return;
+    case FastValue::Type::Bool: {
+      bool b = false;
+      v.get_bool(b);
+      out += b ? "true" : "false";
+      return;
+    }
+    case FastValue::Type::Int64: {
+      std::int64_t i = 0;
+      v.get_int64(i);
+      char digits[24];
+      const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+      out.append(digits, end);
+      return;
+    }
+    case FastValue::Type::Uint64:
+    case FastValue::Type::Double:
+      // In json::Value's own form (its shortest double text).
+      out += json::dump(v.to_value());
+      return;
+    case FastValue::Type::String: {
+      std::string_view s;
+      v.get_string(s);
+      dump_string(s, out);
+      return;
+    }
+    case FastValue::Type::Array: {
+      out.push_back('[');
+      bool first = true;
+      v.each_element([&](const FastValue& element) {
+        if (!first) out.push_back(',');
+        first = false;
+        dump_to(element, out);
+        return true;
+      });
+      out.push_back(']');
+      return;
+    }
+    case FastValue::Type::Object: {
+      std::vector<std::pair<std::string_view, FastValue>> members;
+      v.each_member([&](std::string_view key, const FastValue& member) {
+        members.emplace_back(key, member);
+        return true;
+      });
+      // Byte order; of a repeated key the last one given.
+      std::stable_sort(members.begin(), members.end(),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
+      out.push_back('{');
+      bool first = true;
+      for (std::size_t i = 0; i < members.size(); ++i) {
+        if (i + 1 < members.size() && members[i + 1].first == members[i].first) continue;
+        if (!first) out.push_back(',');
+        first = false;
+        dump_string(members[i].first, out);
+        out.push_back(':');
+        dump_to(members[i].second, out);
+      }
+      out.push_back('}');
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+std::string dump(const FastValue& v) {
+  std::string out;
+  out.reserve(256);
+  dump_to(v, out);
+  return out;
+}
+
+std::string dump_text(std::string_view text) {
+  {
+    FastDocument doc;
+    if (doc.parse(text)) return dump(doc.root());
+  }
+  auto value = parse_prefix(text);
+  return value ? dump(value->value) : std::string();
 }
 
 namespace detail {

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -81,6 +82,15 @@ class FastValue {
   // constructor: readers keep arrays of values they fill as they go.
   alignas(8) unsigned char raw_[16];
 };
+
+// The text dump() writes for the json::Value that parse() gives for the same
+// text (keys in byte order, the last of a repeated key, the same escaping
+// and numbers), without building that value.
+std::string dump(const FastValue& v);
+
+// dump() of the JSON value at the start of `text` (as parse_prefix reads it),
+// through the fast backend when it takes the text; empty when there is none.
+std::string dump_text(std::string_view text);
 
 // One text parsed by simdjson. The parser it uses comes from a pool of the
 // thread and goes back there when the document ends.

@@ -74,6 +74,7 @@ struct Record {
   LocalTime time;
   std::size_t target_size;
   std::string text;
+  std::function<std::string()> make = {};  // a deferred message, appended to `text` when written
 
   std::string_view target() const { return std::string_view(text).substr(0, target_size); }
   std::string_view message() const { return std::string_view(text).substr(target_size); }
@@ -303,6 +304,16 @@ class Writer {
   }
 
   void write_one(const Record& record) {
+    if (record.make) {
+      Record made{record.level, record.time, record.target_size, record.text};
+      try {
+        made.text += record.make();
+      } catch (...) {
+        detail::report_format_failure(record.target());
+        return;
+      }
+      return write_one(made);
+    }
     const auto local_day =
         floor<days>(record.time.utc + seconds(record.time.offset_seconds)).time_since_epoch();
     if (last_date_.empty() || local_day != last_day_) {
@@ -397,6 +408,24 @@ void write(Level level, std::string_view target, std::string_view message) noexc
       t_held.lines.push_back(writer->make_record(level, target, message));
     } else {
       writer->emit(level, target, message);
+    }
+  } catch (...) {
+    report("a record could not be written");
+  }
+}
+
+void write_deferred(Level level, std::string_view target,
+                    std::function<std::string()> make) noexcept {
+  if (!enabled(level)) return;
+  Writer* writer = g_installed.load(std::memory_order_acquire);
+  if (writer == nullptr) return;
+  try {
+    Record record = writer->make_record(level, target, {});
+    record.make = std::move(make);
+    if (t_held.depth > 0) {
+      t_held.lines.push_back(std::move(record));
+    } else {
+      writer->emit(std::move(record));
     }
   } catch (...) {
     report("a record could not be written");

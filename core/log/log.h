@@ -19,6 +19,8 @@
 // Logging never throws and never writes to standard output. The functions
 // below are the same facade without macros (their arguments are evaluated).
 #include <atomic>
+#include <functional>
+#include <string>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -58,6 +60,12 @@ inline bool enabled(Level level) noexcept {
 // check). Safe from any thread. The line is written by the log's writer thread,
 // in the order of the calls; write() waits only when the writer is far behind.
 void write(Level level, std::string_view target, std::string_view message) noexcept;
+
+// The same, for a message that only the log needs and that costs to make:
+// `make` runs on the writer thread (after the writer has stopped: here) and
+// gives the message; the line keeps the time of this call and its place
+// among the lines. Nothing runs when the level is not written.
+void write_deferred(Level level, std::string_view target, std::function<std::string()> make) noexcept;
 
 // Returns once every record handed over before the call is in its file (the
 // operating system has it). Called where a caller may read the files next:

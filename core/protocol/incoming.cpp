@@ -132,4 +132,61 @@ IncomingMessage decode_incoming_frame(std::string_view text) {
   return with_body(Kind::Unrouted, std::move(body->value));
 }
 
+namespace {
+// A report's integer member as json::Value reads it: false when it is not an
+// integer; `non_negative` for a value a json::Value holds as unsigned.
+bool integer_member(const json::FastValue& body, std::string_view key, std::int64_t& value,
+                    bool& non_negative) {
+  json::FastValue member;
+  if (!body.find(key, member)) return false;
+  if (member.type() == json::FastValue::Type::Uint64) {
+    value = -1;  // beyond the signed range: no code this route tells apart
+    non_negative = true;
+    return true;
+  }
+  if (!member.get_int64(value)) return false;
+  non_negative = value >= 0;
+  return true;
+}
+}  // namespace
+
+std::optional<Kind> decode_report_fast(std::string_view text, json::FastDocument& body,
+                                       std::size_t& body_at) {
+  auto header_value = json::parse_prefix(text);
+  if (!header_value) return std::nullopt;
+  auto headers = read_headers(header_value->value);
+  if (!headers) return std::nullopt;
+  auto* push = std::get_if<PushHeaders>(&*headers);
+  if (!push) return std::nullopt;
+  const auto* notify = std::get_if<NotifyHeader>(push);
+  if (!notify) return std::nullopt;
+  const auto dot = notify->t.find('.');
+  if (dot == std::string::npos) return std::nullopt;
+  const std::string_view service = std::string_view(notify->t).substr(dot + 1);
+  const bool order = service == "XBFTXORD";
+  if (!order && service != "XBFTXFIL") return std::nullopt;
+  const std::string_view body_text = text.substr(header_value->end);
+  if (!body.parse(body_text)) return std::nullopt;
+  const json::FastValue& root = body.root();
+  body_at = header_value->end;
+
+  std::int64_t domn = 0;
+  bool domn_non_negative = false;
+  const bool stock = !root.is_object() ||
+                     !integer_member(root, "domn", domn, domn_non_negative) ||
+                     (domn_non_negative && domn == 1);
+  if (!order) return stock ? Kind::StockFillReport : Kind::FutOptFillReport;
+  std::int64_t oxtp = 0;
+  bool non_negative = false;
+  if (!root.is_object() || !integer_member(root, "_oxtp", oxtp, non_negative)) {
+    return std::nullopt;  // undecodable: decode_incoming_frame says why
+  }
+  // A json::Value holds "-0" as a signed integer, which the fast backend
+  // cannot tell from 0: such a text takes the other route.
+  if (oxtp == 0 && body_text.find("-0") != std::string_view::npos) return std::nullopt;
+  const bool plain = non_negative && (oxtp == 0 || oxtp == 10 || oxtp == 90);
+  if (plain) return stock ? Kind::StockOrderReport : Kind::FutOptOrderReport;
+  return stock ? Kind::StockOrderChangeReport : Kind::FutOptOrderChangeReport;
+}
+
 }  // namespace zelto::protocol

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/base/errors.h"
+#include "core/json/fast.h"
 #include "core/json/json.h"
 #include "core/protocol/calendar.h"
 
@@ -49,5 +50,13 @@ std::string_view kind_name(IncomingMessage::Kind kind);
 // (the caller logs it at Error and drops it). A reply header followed by no
 // readable body is a FailedReply, so its call ends with the reason.
 IncomingMessage decode_incoming_frame(std::string_view text);
+
+// The fast route of pushed order and fill reports: for such a report whose
+// body the fast value backend takes, the kind decode_incoming_frame gives it,
+// with the body parsed into `body` from its text at `body_at`. None for any
+// other frame, which decode_incoming_frame then classifies.
+std::optional<IncomingMessage::Kind> decode_report_fast(std::string_view text,
+                                                        json::FastDocument& body,
+                                                        std::size_t& body_at);
 
 }  // namespace zelto::protocol

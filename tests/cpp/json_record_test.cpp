@@ -455,16 +455,19 @@ TEST(FastBackend, RefusesTheTextsThatParseRefusesOrReadsDifferently) {
 TEST(FastBackend, ValuesAreThoseParseGives) {
   for (std::string_view text :
        {R"({"b":1,"a":-2,"a":3.5,"c":[null,true,"t\u00e9\n",18446744073709551615,{"x":{}}]})",
+        R"({"_B":"q\"\\/\b\f\r\t\u0001\u001f\u007f台","A":[1e16,0.1,-0.0,2.50,1E-7]})",
         "0", "-1", "1.0", "1e2", "-9223372036854775808", R"("")", "[]"}) {
     FastDocument doc;
     ASSERT_TRUE(doc.parse(text)) << text;
     const Value fast = doc.root().to_value();
     const Value value = J(text);
     EXPECT_EQ(dump(fast), dump(value)) << text;
+    EXPECT_EQ(dump(doc.root()), dump(value)) << text;
     EXPECT_EQ(fast.type(), value.type()) << text;
   }
   FastDocument doc;
   ASSERT_TRUE(doc.parse(R"({"k":1,"k":2})"));
+  EXPECT_EQ(dump(doc.root()), R"({"k":2})");
   FastValue k;
   ASSERT_TRUE(doc.root().find("k", k));
   EXPECT_EQ(k.to_value(), 2);  // the last, as in a json::Value
