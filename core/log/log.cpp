@@ -459,9 +459,17 @@ void detail::end_hold(std::size_t mark, bool write) noexcept {
 LocalTime system_local_time() {
   const auto now = system_clock::now();
   const std::time_t t = system_clock::to_time_t(now);
-  std::tm tm{};
-  if (::localtime_r(&t, &tm) == nullptr) return {now, 0};
-  return {now, static_cast<std::int32_t>(tm.tm_gmtoff)};
+  // localtime_r takes a process-wide lock: each thread looks the offset of a
+  // second up once (an offset changes only between seconds).
+  thread_local std::time_t last_second = -1;
+  thread_local std::int32_t last_offset = 0;
+  if (t != last_second) {
+    std::tm tm{};
+    if (::localtime_r(&t, &tm) == nullptr) return {now, 0};
+    last_offset = static_cast<std::int32_t>(tm.tm_gmtoff);
+    last_second = t;
+  }
+  return {now, last_offset};
 }
 
 std::string format_date_time(const LocalTime& t) {
