@@ -152,23 +152,30 @@ bool integer_member(const json::FastValue& body, std::string_view key, std::int6
 
 std::optional<Kind> decode_report_fast(std::string_view text, json::FastDocument& body,
                                        std::size_t& body_at) {
-  auto header_value = json::parse_prefix(text);
-  if (!header_value) return std::nullopt;
-  auto headers = read_headers(header_value->value);
-  if (!headers) return std::nullopt;
-  auto* push = std::get_if<PushHeaders>(&*headers);
-  if (!push) return std::nullopt;
-  const auto* notify = std::get_if<NotifyHeader>(push);
-  if (!notify) return std::nullopt;
+  const auto extent = json::prefix_extent(text);
+  if (!extent) return std::nullopt;
+  std::optional<NotifyHeader> notify;
+  {
+    // read_headers' first two steps: a reply header is no push.
+    json::FastDocument header;
+    if (!header.parse(text.substr(extent->start, extent->end - extent->start))) {
+      return std::nullopt;
+    }
+    auto reply = ResponseHeader::reader().read(header.root());
+    if (reply || reply.error().again) return std::nullopt;
+    auto read = NotifyHeader::reader().read(header.root());
+    if (!read) return std::nullopt;
+    notify = std::move(*read);
+  }
   const auto dot = notify->t.find('.');
   if (dot == std::string::npos) return std::nullopt;
   const std::string_view service = std::string_view(notify->t).substr(dot + 1);
   const bool order = service == "XBFTXORD";
   if (!order && service != "XBFTXFIL") return std::nullopt;
-  const std::string_view body_text = text.substr(header_value->end);
+  const std::string_view body_text = text.substr(extent->end);
   if (!body.parse(body_text)) return std::nullopt;
   const json::FastValue& root = body.root();
-  body_at = header_value->end;
+  body_at = extent->end;
 
   std::int64_t domn = 0;
   bool domn_non_negative = false;
