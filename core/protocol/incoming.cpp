@@ -148,34 +148,55 @@ bool integer_member(const json::FastValue& body, std::string_view key, std::int6
   non_negative = value >= 0;
   return true;
 }
+
+// The frame's header on the fast backend, read as read_headers' first two
+// steps read it: a reply header, else a notify header; none when neither
+// reads there (decode_incoming_frame then decides).
+using FastHeader = std::variant<ResponseHeader, NotifyHeader>;
+std::optional<FastHeader> fast_header(std::string_view text, std::size_t& header_end) {
+  const auto extent = json::prefix_extent(text);
+  if (!extent) return std::nullopt;
+  json::FastDocument header;
+  if (!header.parse(text.substr(extent->start, extent->end - extent->start))) {
+    return std::nullopt;
+  }
+  header_end = extent->end;
+  auto reply = ResponseHeader::reader().read(header.root());
+  if (reply) return FastHeader(std::move(*reply));
+  if (reply.error().again) return std::nullopt;
+  auto notify = NotifyHeader::reader().read(header.root());
+  if (!notify) return std::nullopt;
+  return FastHeader(std::move(*notify));
+}
+
 }  // namespace
+
+std::optional<std::string> decode_reply_fast(std::string_view text, json::FastDocument& body,
+                                             std::size_t& body_at) {
+  std::size_t header_end = 0;
+  auto header = fast_header(text, header_end);
+  auto* reply = header ? std::get_if<ResponseHeader>(&*header) : nullptr;
+  if (!reply || (reply->content_type && *reply->content_type == "text/html")) return std::nullopt;
+  if (!body.parse(text.substr(header_end))) return std::nullopt;
+  body_at = header_end;
+  return std::move(reply->request_id);
+}
 
 std::optional<Kind> decode_report_fast(std::string_view text, json::FastDocument& body,
                                        std::size_t& body_at) {
-  const auto extent = json::prefix_extent(text);
-  if (!extent) return std::nullopt;
-  std::optional<NotifyHeader> notify;
-  {
-    // read_headers' first two steps: a reply header is no push.
-    json::FastDocument header;
-    if (!header.parse(text.substr(extent->start, extent->end - extent->start))) {
-      return std::nullopt;
-    }
-    auto reply = ResponseHeader::reader().read(header.root());
-    if (reply || reply.error().again) return std::nullopt;
-    auto read = NotifyHeader::reader().read(header.root());
-    if (!read) return std::nullopt;
-    notify = std::move(*read);
-  }
+  std::size_t header_end = 0;
+  auto header = fast_header(text, header_end);
+  const auto* notify = header ? std::get_if<NotifyHeader>(&*header) : nullptr;
+  if (!notify) return std::nullopt;
   const auto dot = notify->t.find('.');
   if (dot == std::string::npos) return std::nullopt;
   const std::string_view service = std::string_view(notify->t).substr(dot + 1);
   const bool order = service == "XBFTXORD";
   if (!order && service != "XBFTXFIL") return std::nullopt;
-  const std::string_view body_text = text.substr(extent->end);
+  const std::string_view body_text = text.substr(header_end);
   if (!body.parse(body_text)) return std::nullopt;
   const json::FastValue& root = body.root();
-  body_at = extent->end;
+  body_at = header_end;
 
   std::int64_t domn = 0;
   bool domn_non_negative = false;

@@ -59,4 +59,10 @@ std::optional<IncomingMessage::Kind> decode_report_fast(std::string_view text,
                                                         json::FastDocument& body,
                                                         std::size_t& body_at);
 
+// The same route of replies: for a MethodReply whose header and body the fast
+// value backend takes, its call id, with the body parsed into `body` from
+// its text at `body_at`. None for any other frame.
+std::optional<std::string> decode_reply_fast(std::string_view text, json::FastDocument& body,
+                                             std::size_t& body_at);
+
 }  // namespace zelto::protocol

@@ -90,7 +90,7 @@ class Handler {
     }
     ZLOG_DEBUG(kTarget, "[ws response body]{}", json::frame_text_for_log(message->text));
     try {
-      if (!fast_push(message->text)) {
+      if (!fast_reply(message->text) && !fast_push(message->text)) {
         on_frame(protocol::decode_incoming_frame(message->text), message->text);
       }
     } catch (const std::exception& e) {
@@ -167,6 +167,21 @@ class Handler {
     ZLOG_INFO(log::targets::kNotify, "{}{}", log_prefix, json::dump(body));
     auto text = push_error_text(body);
     deliver(kind, ctx_.converter(kind, std::move(text), std::move(body)));
+  }
+
+  // A reply whose header and body the fast value backend takes goes to its
+  // call as it came, its body parsed there, for the caller's thread to read.
+  bool fast_reply(std::string& frame) {
+    auto body = std::make_shared<json::FastDocument>();
+    std::size_t body_at = 0;
+    auto call_id = protocol::decode_reply_fast(frame, *body, body_at);
+    if (!call_id) return false;
+    session::Raw reply;
+    reply.frame = std::make_shared<const std::string>(std::move(frame));
+    reply.body_at = body_at;
+    reply.fast = std::move(body);
+    dispatch(std::move(*call_id), std::move(reply));
+    return true;
   }
 
   // An order or fill report on the fast value backend, with the SDK's own

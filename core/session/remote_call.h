@@ -62,6 +62,10 @@ base::Result<nlohmann::json> call(SdkCore& core, const Operation& operation,
                                   nlohmann::json payload);
 base::Result<PendingReply> send_call(SdkCore& core, const Operation& operation,
                                      nlohmann::json payload);
+// As call, with the reply as it came and its status not yet checked, for a
+// caller that reads it on the fast value backend (protocol/status.h checks it).
+base::Result<Raw> call_unchecked(SdkCore& core, const Operation& operation,
+                                 nlohmann::json payload);
 
 // Writes the time since `start` as "<prefix><elapsed>" under "client": the
 // elapsed-time line of a call, written whatever its outcome.

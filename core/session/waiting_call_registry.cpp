@@ -21,10 +21,22 @@ constexpr std::string_view kTarget = "sdk_core::transport::waiting_call_registry
 
 std::string raw_debug(const Raw& raw) {
   nlohmann::json shown = raw.value;
+  if (raw.frame) {
+    if (auto body = json::parse_prefix(*raw.frame, raw.body_at)) shown = std::move(body->value);
+  }
   json::mask_secret_members(shown);
   return "Raw(" + protocol::compact_json(shown) + ")";
 }
 }  // namespace
+
+nlohmann::json& reply_value(Raw& raw) {
+  if (raw.frame) {
+    if (auto body = json::parse_prefix(*raw.frame, raw.body_at)) raw.value = std::move(body->value);
+    raw.frame.reset();
+    raw.fast.reset();
+  }
+  return raw.value;
+}
 
 ReplyReceiver WaitingCallRegistry::register_call(std::string call_id) {
   auto [sender, receiver] = base::make_channel<ReplyItem>();

@@ -4,6 +4,7 @@
 // the incoming-message thread hands each reply over by call id, and tells every
 // registered call when the connection ends.
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -12,13 +13,24 @@
 
 #include "core/base/errors.h"
 #include "core/base/channel.h"
+#include "core/json/fast.h"
 
 namespace zelto::session {
 
-// One reply frame's whole JSON value.
+// One reply frame's body: its JSON value, or (a reply the incoming-message
+// thread left for its caller to read) the frame with its body parsed on the
+// fast value backend; `value` is then null until reply_value() reads it.
 struct Raw {
   nlohmann::json value;
+  std::shared_ptr<const std::string> frame = {};
+  std::size_t body_at = 0;  // where the body's text starts in `frame`
+  std::shared_ptr<const json::FastDocument> fast = {};
 };
+
+// The reply's body as a json::Value: `value`, or the body text of a reply left
+// unparsed, read by json::parse_prefix (so every reader sees what it would
+// have seen); that reply then holds the value and no longer its text.
+nlohmann::json& reply_value(Raw& raw);
 
 // What travels on a reply channel: the reply, or an error (ConnectionClosed).
 using ReplyItem = base::Result<Raw>;
