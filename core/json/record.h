@@ -199,8 +199,16 @@ ReadResult<std::vector<E>> read_list(const FastValue& v) {
   return out;
 }
 
-template <class M>
-ReadResult<M> read_as(Value& v) {
+namespace detail {
+// What the kinds below need of either value backend: the value to hand on
+// (a json::Value is moved out) and the value kept whole.
+inline Value&& take(Value& v) { return std::move(v); }
+inline const FastValue& take(const FastValue& v) { return v; }
+inline Value whole(Value& v) { return std::move(v); }
+inline Value whole(const FastValue& v) { return v.to_value(); }
+
+template <class M, class V>
+ReadResult<M> read_kind(V& v) {
   if constexpr (std::is_same_v<M, std::string>) {
     return read_text(v);
   } else if constexpr (std::is_same_v<M, std::int32_t>) {
@@ -210,47 +218,30 @@ ReadResult<M> read_as(Value& v) {
   } else if constexpr (std::is_same_v<M, double>) {
     return read_f64(v);
   } else if constexpr (std::is_same_v<M, Value>) {
-    return std::move(v);
+    return whole(v);
   } else if constexpr (base::is_optional<M>::value) {
     using X = typename M::value_type;
     if (v.is_null()) return M{};
-    auto r = read_as<X>(v);
+    auto r = read_kind<X>(v);
     if (!r) return fail(std::move(r).error());
     return M{std::move(*r)};
   } else if constexpr (base::is_vector<M>::value) {
-    return read_list<typename M::value_type>(std::move(v));
-  } else if constexpr (detail::HasReader<M>) {
-    return M::reader().read(std::move(v));
+    return read_list<typename M::value_type>(take(v));
+  } else if constexpr (HasReader<M>) {
+    return M::reader().read(take(v));
   } else {
     static_assert(sizeof(M) == 0, "no value kind for this member type");
   }
 }
+}  // namespace detail
 
 template <class M>
+ReadResult<M> read_as(Value& v) {
+  return detail::read_kind<M>(v);
+}
+template <class M>
 ReadResult<M> read_as(const FastValue& v) {
-  if constexpr (std::is_same_v<M, std::string>) {
-    return read_text(v);
-  } else if constexpr (std::is_same_v<M, std::int32_t>) {
-    return read_i32(v);
-  } else if constexpr (std::is_same_v<M, std::int64_t>) {
-    return read_i64(v);
-  } else if constexpr (std::is_same_v<M, double>) {
-    return read_f64(v);
-  } else if constexpr (std::is_same_v<M, Value>) {
-    return v.to_value();
-  } else if constexpr (base::is_optional<M>::value) {
-    using X = typename M::value_type;
-    if (v.is_null()) return M{};
-    auto r = read_as<X>(v);
-    if (!r) return fail(std::move(r).error());
-    return M{std::move(*r)};
-  } else if constexpr (base::is_vector<M>::value) {
-    return read_list<typename M::value_type>(v);
-  } else if constexpr (detail::HasReader<M>) {
-    return M::reader().read(v);
-  } else {
-    static_assert(sizeof(M) == 0, "no value kind for this member type");
-  }
+  return detail::read_kind<M>(v);
 }
 
 template <class T>

@@ -202,7 +202,9 @@ class DailyFileSink {
 // logged by threads still running at exit reach the files too.
 class Writer {
  public:
-  static constexpr std::size_t kCapacity = 1 << 16;
+  // A burst of pushes fills any queue once the writer is the slowest stage
+  // (two lines a push): the bound keeps memory flat, the producers then wait.
+  static constexpr std::size_t kCapacity = 1 << 12;
   static constexpr std::size_t kGatherCount = 1024;
   static constexpr auto kGatherTime = std::chrono::milliseconds(1);
 
