@@ -232,10 +232,18 @@ void dump_to(const FastValue& v, std::string& out) {
       return;
     }
     case FastValue::Type::Uint64:
-    case FastValue::Type::Double:
-      // In json::Value's own form (its shortest double text).
-      out += json::dump(v.to_value());
+      out += std::to_string(v.to_value().get<std::uint64_t>());
       return;
+    case FastValue::Type::Double: {
+      // The shortest text dump() writes, by the same function (simdjson has
+      // only finite doubles, which dump() writes this way).
+      double d = 0;
+      v.get_number(d);
+      char digits[64];
+      const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, d);
+      out.append(digits, static_cast<std::size_t>(end - digits));
+      return;
+    }
     case FastValue::Type::String: {
       std::string_view s;
       v.get_string(s);
