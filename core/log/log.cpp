@@ -80,6 +80,42 @@ struct Record {
   std::string_view message() const { return std::string_view(text).substr(target_size); }
 };
 
+// format_date_time's text, its date and time of day made once a second: the
+// writer stamps every line.
+class StampCache {
+ public:
+  void append(const LocalTime& t, std::string& out) {
+    const auto utc = time_point_cast<nanoseconds>(t.utc);
+    const auto second = floor<seconds>(utc);
+    if (second != second_ || t.offset_seconds != offset_) {
+      const std::string whole = format_date_time(LocalTime{second, t.offset_seconds});
+      const std::size_t zone = whole.rfind(' ');  // " +08:00" follows the time of day
+      head_ = whole.substr(0, zone);
+      zone_ = whole.substr(zone);
+      second_ = second;
+      offset_ = t.offset_seconds;
+    }
+    out += head_;
+    const long long nanos = (utc - second).count();
+    if (nanos != 0) {
+      char digits[16];
+      if (nanos % 1'000'000 == 0) {
+        out.append(digits, fmt::format_to(digits, ".{:03}", nanos / 1'000'000));
+      } else if (nanos % 1'000 == 0) {
+        out.append(digits, fmt::format_to(digits, ".{:06}", nanos / 1'000));
+      } else {
+        out.append(digits, fmt::format_to(digits, ".{:09}", nanos));
+      }
+    }
+    out += zone_;
+  }
+
+ private:
+  time_point<system_clock, seconds> second_{seconds::min()};
+  std::int32_t offset_ = 0;
+  std::string head_, zone_;
+};
+
 // Which targets an output takes.
 enum class Accepts { AllButNotify, Client, Notify };
 
@@ -115,7 +151,7 @@ class DailyFileSink {
     const std::string_view message = record.message();
     text_.clear();
     text_.push_back('[');
-    text_ += format_date_time(record.time);
+    stamps_.append(record.time, text_);
     text_.push_back(' ');
     text_ += level_name(record.level);
     if (base64_) {
@@ -186,6 +222,7 @@ class DailyFileSink {
   int fd_ = -1;
   std::string date_;
   fs::path path_;
+  StampCache stamps_;
   std::string text_;     // one record's line before encoding
   std::string pending_;  // lines not yet written
 };
