@@ -171,26 +171,22 @@ std::optional<FastHeader> fast_header(std::string_view text, std::size_t& header
 
 }  // namespace
 
-std::optional<std::string> decode_reply_fast(std::string_view text, json::FastDocument& body,
-                                             std::size_t& body_at) {
-  std::size_t header_end = 0;
-  auto header = fast_header(text, header_end);
-  auto* reply = header ? std::get_if<ResponseHeader>(&*header) : nullptr;
-  if (!reply || (reply->content_type && *reply->content_type == "text/html")) return std::nullopt;
+namespace {
+std::optional<std::string> reply_fast(ResponseHeader& reply, std::string_view text,
+                                      std::size_t header_end, json::FastDocument& body,
+                                      std::size_t& body_at) {
+  if (reply.content_type && *reply.content_type == "text/html") return std::nullopt;
   if (!body.parse(text.substr(header_end))) return std::nullopt;
   body_at = header_end;
-  return std::move(reply->request_id);
+  return std::move(reply.request_id);
 }
 
-std::optional<Kind> decode_report_fast(std::string_view text, json::FastDocument& body,
-                                       std::size_t& body_at) {
-  std::size_t header_end = 0;
-  auto header = fast_header(text, header_end);
-  const auto* notify = header ? std::get_if<NotifyHeader>(&*header) : nullptr;
-  if (!notify) return std::nullopt;
-  const auto dot = notify->t.find('.');
+std::optional<Kind> report_fast(const NotifyHeader& notify, std::string_view text,
+                                std::size_t header_end, json::FastDocument& body,
+                                std::size_t& body_at) {
+  const auto dot = notify.t.find('.');
   if (dot == std::string::npos) return std::nullopt;
-  const std::string_view service = std::string_view(notify->t).substr(dot + 1);
+  const std::string_view service = std::string_view(notify.t).substr(dot + 1);
   const bool order = service == "XBFTXORD";
   if (!order && service != "XBFTXFIL") return std::nullopt;
   const std::string_view body_text = text.substr(header_end);
@@ -215,6 +211,33 @@ std::optional<Kind> decode_report_fast(std::string_view text, json::FastDocument
   const bool plain = non_negative && (oxtp == 0 || oxtp == 10 || oxtp == 90);
   if (plain) return stock ? Kind::StockOrderReport : Kind::FutOptOrderReport;
   return stock ? Kind::StockOrderChangeReport : Kind::FutOptOrderChangeReport;
+}
+}  // namespace
+
+FastFrame decode_fast(std::string_view text, json::FastDocument& body) {
+  FastFrame out;
+  std::size_t header_end = 0;
+  auto header = fast_header(text, header_end);
+  if (!header) return out;
+  if (auto* reply = std::get_if<ResponseHeader>(&*header)) {
+    if (auto id = reply_fast(*reply, text, header_end, body, out.body_at)) {
+      out.route = FastFrame::Route::Reply;
+      out.call_id = std::move(*id);
+    }
+  } else if (auto kind = report_fast(std::get<NotifyHeader>(*header), text, header_end, body,
+                                     out.body_at)) {
+    out.route = FastFrame::Route::Report;
+    out.kind = *kind;
+  }
+  return out;
+}
+
+std::optional<Kind> decode_report_fast(std::string_view text, json::FastDocument& body,
+                                       std::size_t& body_at) {
+  auto frame = decode_fast(text, body);
+  if (frame.route != FastFrame::Route::Report) return std::nullopt;
+  body_at = frame.body_at;
+  return frame.kind;
 }
 
 }  // namespace zelto::protocol

@@ -59,10 +59,17 @@ std::optional<IncomingMessage::Kind> decode_report_fast(std::string_view text,
                                                         json::FastDocument& body,
                                                         std::size_t& body_at);
 
-// The same route of replies: for a MethodReply whose header and body the fast
-// value backend takes, its call id, with the body parsed into `body` from
-// its text at `body_at`. None for any other frame.
-std::optional<std::string> decode_reply_fast(std::string_view text, json::FastDocument& body,
-                                             std::size_t& body_at);
+// Both fast routes with one read of the header: a MethodReply whose header
+// and body the fast value backend takes (its call id), or a report as above
+// (its kind), the body parsed into `body` from its text at `body_at`; None
+// leaves the frame to decode_incoming_frame.
+struct FastFrame {
+  enum class Route { None, Reply, Report };
+  Route route = Route::None;
+  std::string call_id;                                  // Reply
+  IncomingMessage::Kind kind = IncomingMessage::Kind::Undecodable;  // Report
+  std::size_t body_at = 0;
+};
+FastFrame decode_fast(std::string_view text, json::FastDocument& body);
 
 }  // namespace zelto::protocol

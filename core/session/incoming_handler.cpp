@@ -90,7 +90,7 @@ class Handler {
     }
     ZLOG_DEBUG(kTarget, "[ws response body]{}", json::frame_text_for_log(message->text));
     try {
-      if (!fast_reply(message->text) && !fast_push(message->text)) {
+      if (!fast_frame(message->text)) {
         on_frame(protocol::decode_incoming_frame(message->text), message->text);
       }
     } catch (const std::exception& e) {
@@ -169,49 +169,48 @@ class Handler {
     deliver(kind, ctx_.converter(kind, std::move(text), std::move(body)));
   }
 
-  // A reply whose header and body the fast value backend takes goes to its
-  // call as it came, its body parsed there, for the caller's thread to read.
-  bool fast_reply(std::string& frame) {
+  // Frames both fast routes take (protocol::decode_fast): a reply goes to its
+  // call as it came, its body parsed, for the caller's thread to read; an order
+  // or fill report, with the SDK's own converter, gives the same lines and event
+  // as push(), its notify line's body written by the log's writer. False leaves
+  // the frame to on_frame.
+  bool fast_frame(std::string& frame) {
     auto body = std::make_shared<json::FastDocument>();
-    std::size_t body_at = 0;
-    auto call_id = protocol::decode_reply_fast(frame, *body, body_at);
-    if (!call_id) return false;
-    session::Raw reply;
-    reply.frame = std::make_shared<const std::string>(std::move(frame));
-    reply.body_at = body_at;
-    reply.fast = std::move(body);
-    dispatch(std::move(*call_id), std::move(reply));
-    return true;
-  }
-
-  // An order or fill report on the fast value backend, with the SDK's own
-  // converter: the same lines and event as push(), its notify line's body
-  // written by the log's writer. False leaves the frame to on_frame.
-  bool fast_push(const std::string& frame) {
+    auto decoded = protocol::decode_fast(frame, *body);
+    switch (decoded.route) {
+      case protocol::FastFrame::Route::None:
+        return false;
+      case protocol::FastFrame::Route::Reply: {
+        session::Raw reply;
+        reply.frame = std::make_shared<const std::string>(std::move(frame));
+        reply.body_at = decoded.body_at;
+        reply.fast = std::move(body);
+        dispatch(std::move(decoded.call_id), std::move(reply));
+        return true;
+      }
+      case protocol::FastFrame::Route::Report:
+        break;
+    }
     if (!fast_pushes_) return false;
-    json::FastDocument body;
-    std::size_t body_at = 0;
-    const auto kind = protocol::decode_report_fast(frame, body, body_at);
-    if (!kind) return false;
-    const PushRoute route = push_route(*kind);
+    const PushRoute route = push_route(decoded.kind);
     log::write_deferred(log::Level::Info, log::targets::kNotify,
-                        [prefix = route.log_prefix, text = frame.substr(body_at)] {
+                        [prefix = route.log_prefix, text = frame.substr(decoded.body_at)] {
                           return prefix + json::dump_text(text);
                         });
-    auto text = push_error_text(body.root());
+    auto text = push_error_text(body->root());
     std::optional<SdkEvent> event;
     {
       // The reader's lines of a fast read that fails are written by the
       // json::Value read that follows.
       json::detail::LogHold hold;
-      event = convert_push_fast(route.kind, text, body.root());
+      event = convert_push_fast(route.kind, text, body->root());
       if (event) hold.commit();
     }
     if (event) {
       deliver(route.kind, std::move(*event));
       return true;
     }
-    auto value = json::parse_prefix(frame, body_at);
+    auto value = json::parse_prefix(frame, decoded.body_at);
     if (!value) return false;  // not met: the fast backend took this body
     deliver(route.kind, ctx_.converter(route.kind, std::move(text), std::move(value->value)));
     return true;
