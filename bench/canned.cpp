@@ -31,6 +31,9 @@ constexpr std::string_view kSymbolListBody =
     R"({"TAStatus":{"date":"20240105","time":"090000","code":0,"count":0,"cause":"","erro":"0"},)"
     R"("NFOMACOMS":{"NFOMACOMS":[]}})";
 
+// The order-results body, when set_order_results made one.
+std::string g_order_results_body;
+
 void skip_ws(std::string_view s, std::size_t& i) {
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
 }
@@ -121,9 +124,28 @@ bool scan_request_header(std::string_view s, RequestHeader& out) {
   }
 }
 
+void set_order_results(std::size_t count) {
+  std::string& body = g_order_results_body;
+  body = R"({"TASystem":{"oprn":"GetXBFTXOrd"},)";
+  body += R"("TAStatus":{"date":"20240105","time":"090000","code":0,"count":)";
+  body += std::to_string(count);
+  body += R"(,"cause":"","erro":"0"},"XBFTXORDS":{"XBFTXORDS":[)";
+  const std::string_view record = kOrderBody.substr(kOrderBody.find(R"("XBFTXORD":)") + 11);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) body += ',';
+    std::string one(record.substr(0, record.size() - 1));  // without the body's closing brace
+    const std::string seq = std::to_string(100000 + i);
+    one.replace(one.find(R"("txse":"00001")"), 14, R"("txse":")" + seq + "\"");
+    body += one;
+  }
+  body += "]}}";
+}
+
 void write_canned_reply(const RequestHeader& header, std::string& out) {
   std::string_view body;
-  if (header.oprn == "SetXBFTXOrd") {
+  if (header.oprn == "GetXBFTXOrd" && !g_order_results_body.empty()) {
+    body = g_order_results_body;
+  } else if (header.oprn == "SetXBFTXOrd") {
     body = kOrderBody;
   } else if (header.oprn == "AthMFAAUTHN" || header.oprn == "AthPWDAUTHN") {
     body = kLoginBody;

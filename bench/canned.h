@@ -2,6 +2,7 @@
 // are chosen by. No Beast here, so the floor and tests can use it cheaply.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,10 @@ bool scan_request_header(std::string_view frame, RequestHeader& out);
 // with this header: the reply header carrying the request's "_requestID", then
 // the body chosen by the operation code.
 void write_canned_reply(const RequestHeader& header, std::string& out);
+
+// From now on the order-results query ("GetXBFTXOrd") is answered with `count`
+// accepted stock order records (each like the order reply's, its own "txse"),
+// not with a plain status. Call before serving.
+void set_order_results(std::size_t count);
 
 }  // namespace zelto::bench

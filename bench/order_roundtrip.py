@@ -47,9 +47,10 @@ import tempfile
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 
 
-def start_responder(build_dir):
+def start_responder(build_dir, *options):
     """Starts the responder; gives the process and its JSON line (port, ca, url)."""
-    proc = subprocess.Popen([str(build_dir / "bench" / "responder")], stdin=subprocess.PIPE,
+    proc = subprocess.Popen([str(build_dir / "bench" / "responder"), *options],
+                            stdin=subprocess.PIPE,
                             stdout=subprocess.PIPE, text=True)
     line = proc.stdout.readline()
     if not line:
@@ -65,11 +66,11 @@ def make_identity(folder):
 
 
 @contextlib.contextmanager
-def responder_session(build_dir):
-    """Runs the responder, with a client identity made in a scratch folder: gives
-    (process, its JSON line, the identity's path, the folder) and stops the responder
-    when the block ends."""
-    proc, info = start_responder(build_dir)
+def responder_session(build_dir, *options):
+    """Runs the responder (with `options`), with a client identity made in a scratch
+    folder: gives (process, its JSON line, the identity's path, the folder) and stops
+    the responder when the block ends."""
+    proc, info = start_responder(build_dir, *options)
     try:
         with tempfile.TemporaryDirectory() as tmp:
             yield proc, info, make_identity(tmp), tmp

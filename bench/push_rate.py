@@ -8,6 +8,9 @@ to push order reports, each stamped with the CLOCK_MONOTONIC time it was written
 
 1. burst: N reports as fast as the connection takes them; events per second from
    the command to the last callback, and that every report arrived, in order;
+   beside it, in the same run and before and after the SDK's own, the same burst
+   into the pure-Python receiver (bench/python_receiver.py, with the SDK not
+   connected), and the ratio of the SDK's rate to the better of its two rates;
 2. paced: 10,000 reports at 10,000/s; push-to-callback latency p50 and p99;
 3. memory: resident set size before and after 1,000,000 reports (--skip-memory
    leaves it out).
@@ -18,6 +21,7 @@ Usage: bench/push_rate.py [--build-dir DIR] [-n N] [--skip-memory]
 import json
 import os
 import pathlib
+import subprocess
 import sys
 import threading
 import time
@@ -42,11 +46,17 @@ class Receiver:
         self.keep = False
         self.last = None
         self.target = 0
+        self.last_stamp = 0
+        self.in_order = True
         self.done = threading.Event()
 
     def __call__(self, code, record):
         now = time.monotonic_ns()
         self.count += 1
+        stamp = int(record.user_def)
+        if stamp < self.last_stamp:
+            self.in_order = False
+        self.last_stamp = stamp
         if self.keep:
             self.latencies.append((now - int(record.user_def)) / 1000)
         if self.count >= self.target:
@@ -68,6 +78,25 @@ def run(responder, receiver, count, rate, timeout):
     return (receiver.last - start) / 1e9
 
 
+def python_burst(responder, info, count):
+    """The burst into the pure-Python receiver: its events per second and order."""
+    here = pathlib.Path(__file__).resolve().parent
+    child = subprocess.Popen([sys.executable, str(here / "python_receiver.py"), "--url",
+                              info["url"], "--ca", info["ca"], "-n", str(count)],
+                             stdout=subprocess.PIPE, text=True)
+    if json.loads(child.stdout.readline()) != {"ready": True}:
+        raise SystemExit("push_rate: the Python receiver did not connect")
+    time.sleep(0.2)  # its connection is open at the responder
+    start = time.monotonic_ns()
+    responder.stdin.write(f"push {count} 0\n")
+    responder.stdin.flush()
+    out = json.loads(child.stdout.readline())
+    child.wait(timeout=60)
+    if out["count"] != count or not out["in_order"]:
+        raise SystemExit(f"push_rate: the Python receiver got {out}")
+    return count / ((out["last_ns"] - start) / 1e9)
+
+
 def main():
     ap = bench_arguments(__doc__)
     ap.add_argument("-n", type=int, default=200000)
@@ -77,6 +106,8 @@ def main():
     sys.path.insert(0, str(build_dir))
     results = {}
     with responder_session(build_dir) as (proc, info, p12, tmp):
+        python_burst(proc, info, 1000)  # warm-up
+        python_rates = [python_burst(proc, info, args.n)]
         os.environ["SSL_CERT_FILE"] = info["ca"]
         os.chdir(tmp)  # the SDK's log folder goes there
         import _zelto_kiv as z
@@ -89,6 +120,8 @@ def main():
         run(proc, receiver, 1000, 0, 60)  # warm-up
 
         seconds = run(proc, receiver, args.n, 0, 600)
+        if not receiver.in_order:
+            raise SystemExit("push_rate: reports reached the callback out of order")
         results["burst_events"] = args.n
         results["burst_events_per_s"] = args.n / seconds
 
@@ -107,6 +140,11 @@ def main():
             results["rss_before_1m_kib"] = before
             results["rss_after_1m_kib"] = rss_kib()
         sdk.logout()
+        del sdk
+        time.sleep(0.5)  # the SDK's connection has closed at the responder
+        python_rates.append(python_burst(proc, info, args.n))
+    results["python_events_per_s"] = python_rates
+    results["ratio_to_python"] = results["burst_events_per_s"] / max(python_rates)
     print(json.dumps(results))
     return 0
 

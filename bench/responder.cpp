@@ -3,6 +3,7 @@
 // carrying the request's "_requestID". Pings are answered by the WebSocket layer.
 //
 //   responder [--port N] [--cert server.pem --key server.key [--ca ca.pem]]
+//             [--order-results N]   (the order-results query answered with N records)
 //
 // Without --cert/--key it makes a CA and an RSA-2048 server certificate for
 // 127.0.0.1 in a temporary folder (removed at exit). It prints one JSON line
@@ -319,7 +320,8 @@ std::string json_string(std::string_view s) {
 }
 
 int usage() {
-  std::cerr << "usage: responder [--port N] [--cert server.pem --key server.key [--ca ca.pem]]\n";
+  std::cerr << "usage: responder [--port N] [--cert server.pem --key server.key [--ca ca.pem]]"
+               " [--order-results N]\n";
   return 2;
 }
 
@@ -340,6 +342,8 @@ int main(int argc, char** argv) {
       key = argv[++i];
     } else if (a == "--ca") {
       ca = argv[++i];
+    } else if (a == "--order-results") {
+      zelto::bench::set_order_results(std::strtoul(argv[++i], nullptr, 10));
     } else {
       return usage();
     }

@@ -1,7 +1,9 @@
 // libFuzzer target: any text handed to the frame decoder yields one message
-// kind and never crashes, throws or hangs.
+// kind and never crashes, throws or hangs; the fast route of pushed reports
+// gives the same kind wherever it takes a frame.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 #include "core/protocol/incoming.h"
@@ -10,6 +12,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   auto m = zelto::protocol::decode_incoming_frame(text);
+  // The fast route of pushed reports agrees with the decoder where it decides.
+  zelto::json::FastDocument body;
+  std::size_t body_at = 0;
+  if (auto fast = zelto::protocol::decode_report_fast(text, body, body_at)) {
+    if (*fast != m.kind) std::abort();
+  }
   if (m.kind == zelto::protocol::IncomingMessage::Kind::MethodReply) {
     (void)zelto::protocol::check_reply_status(std::move(m.body));
   }

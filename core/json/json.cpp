@@ -82,6 +82,13 @@ std::string prefix_failure(std::string_view text, std::size_t pos) {
   return "no JSON value";
 }
 
+std::optional<Extent> prefix_extent(std::string_view text, std::size_t pos) {
+  const std::size_t start = skip_ws(text, pos);
+  const std::size_t end = value_end(text, start);
+  if (end == std::string_view::npos) return std::nullopt;
+  return Extent{start, end};
+}
+
 std::optional<Prefix> parse_prefix(std::string_view text, std::size_t pos) {
   const std::size_t start = skip_ws(text, pos);
   const std::size_t end = value_end(text, start);

@@ -44,6 +44,15 @@ struct Prefix {
 };
 std::optional<Prefix> parse_prefix(std::string_view text, std::size_t pos = 0);
 
+// Where parse_prefix(text, pos) looks for its value: the start (leading
+// whitespace skipped) and the offset just after it, found from the brackets
+// and strings alone (nothing is parsed). None when the text ends first.
+struct Extent {
+  std::size_t start = 0;
+  std::size_t end = 0;
+};
+std::optional<Extent> prefix_extent(std::string_view text, std::size_t pos = 0);
+
 // Why parse_prefix(text, pos) finds no value there: no value at all, the text
 // ending inside the value, nesting deeper than kMaxDepth, or the parser's own
 // account of the syntax error (an invalid literal such as NaN, a lone

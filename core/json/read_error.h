@@ -17,6 +17,11 @@ namespace zelto::json {
 
 struct ReadError {
   std::string text;
+  // Reads on the fast value backend (fast.h) fail without a text, since the
+  // text comes from reading the json::Value again. `again` marks a read that
+  // backend does not make at all (a key given twice, a field reader with no
+  // fast form): no lenient field or forgiving reader may swallow it.
+  bool again = false;
   bool operator==(const ReadError&) const = default;
 };
 
@@ -40,5 +45,10 @@ ReadError duplicate_field(std::string_view key);
 
 // Helper for returning an error from a function whose result is ReadResult<T>.
 inline base::Unexpected<ReadError> fail(ReadError e) { return {std::move(e)}; }
+
+// The failures of the fast value backend: one the json::Value read fails
+// alike, and one it must make itself.
+inline base::Unexpected<ReadError> fast_fail() { return {ReadError{}}; }
+inline base::Unexpected<ReadError> fast_again() { return {ReadError{{}, true}}; }
 
 }  // namespace zelto::json

@@ -64,6 +64,17 @@
 //   T::reader().read(value)     the same as read<T>
 // Readers consume an rvalue (texts are moved out); an lvalue is copied first.
 //
+// The fast backend (fast.h): the same tables read a FastValue, a value of a
+// text parsed by simdjson, with the same results and failing wherever the
+// json::Value read fails (without a text: see read_fast_or_value, which then
+// reads the json::Value and so gives the error text):
+//   json::read<T>(fast_value)   T::reader().read(fast_value)
+// Field readers of their own need a second form for it, a call taking
+// `const FastValue&` (TwoWayReader below pairs two functions); a record with
+// a field reader that has none, or with flattened groups, is read from the
+// json::Value only (its fast read fails with `again`, as does a key given
+// twice in an object, which the json::Value keeps only the last value of).
+//
 // Rules and error texts (first problem met wins; nothing partial is kept):
 // - null, boolean, number or string where a record is expected:
 //   "invalid type: <value>, expected struct NAME".
@@ -91,6 +102,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/json/fast.h"
 #include "core/json/json.h"
 #include "core/json/read_error.h"
 #include "core/base/type_traits.h"
@@ -106,19 +118,33 @@ ReadResult<std::string> read_text(Value& v);
 ReadResult<std::int32_t> read_i32(const Value& v);
 ReadResult<std::int64_t> read_i64(const Value& v);
 ReadResult<double> read_f64(const Value& v);
+// The same on the fast backend.
+ReadResult<std::string> read_text(const FastValue& v);
+ReadResult<std::int32_t> read_i32(const FastValue& v);
+ReadResult<std::int64_t> read_i64(const FastValue& v);
+ReadResult<double> read_f64(const FastValue& v);
+
+// A field reader for both value backends: one function for each.
+template <class R>
+struct TwoWayReader {
+  R (*value)(const Value&);
+  R (*fast)(const FastValue&);
+  R operator()(const Value& v) const { return value(v); }
+  R operator()(const FastValue& v) const { return fast(v); }
+};
 
 // Number kinds that turn numbers into other forms:
 // tenths: null -> none, any number -> number / 10.0                  "f64"
-ReadResult<std::optional<double>> read_option_tenths(const Value& v);
+extern const TwoWayReader<ReadResult<std::optional<double>>> read_option_tenths;
 // rounded integer: null -> none, any number rounded half away from zero,
 // saturated to the signed 64-bit range                                 "f64"
-ReadResult<std::optional<std::int64_t>> read_option_rounded_integer(const Value& v);
+extern const TwoWayReader<ReadResult<std::optional<std::int64_t>>> read_option_rounded_integer;
 // number text: any number -> base::number_text of it as a double      "f64"
-ReadResult<std::string> read_number_text(const Value& v);
+extern const TwoWayReader<ReadResult<std::string>> read_number_text;
 // as read_number_text, null -> the empty text                         "f64"
-ReadResult<std::string> read_number_text_or_empty(const Value& v);
+extern const TwoWayReader<ReadResult<std::string>> read_number_text_or_empty;
 // null -> none; an i64 -> number text of it as a double               "i64"
-ReadResult<std::optional<std::string>> read_option_number_text(const Value& v);
+extern const TwoWayReader<ReadResult<std::optional<std::string>>> read_option_number_text;
 
 // ---- kind dispatch by member type -------------------------------------------
 
@@ -134,6 +160,8 @@ concept HasReader = requires {
 // Reads one value as the kind of type M (see the table above).
 template <class M>
 ReadResult<M> read_as(Value& v);
+template <class M>
+ReadResult<M> read_as(const FastValue& v);
 
 // A list of elements of kind E.
 template <class E>
@@ -153,9 +181,34 @@ ReadResult<std::vector<E>> read_list(const Value& v) {
   Value copy = v;
   return read_list<E>(std::move(copy));
 }
+template <class E>
+ReadResult<std::vector<E>> read_list(const FastValue& v) {
+  if (!v.is_array()) return fast_fail();
+  std::vector<E> out;
+  ReadError error;
+  const bool read = v.each_element([&](const FastValue& element) {
+    auto r = read_as<E>(element);
+    if (!r) {
+      error = std::move(r).error();
+      return false;
+    }
+    out.push_back(std::move(*r));
+    return true;
+  });
+  if (!read) return fail(std::move(error));
+  return out;
+}
 
-template <class M>
-ReadResult<M> read_as(Value& v) {
+namespace detail {
+// What the kinds below need of either value backend: the value to hand on
+// (a json::Value is moved out) and the value kept whole.
+inline Value&& take(Value& v) { return std::move(v); }
+inline const FastValue& take(const FastValue& v) { return v; }
+inline Value whole(Value& v) { return std::move(v); }
+inline Value whole(const FastValue& v) { return v.to_value(); }
+
+template <class M, class V>
+ReadResult<M> read_kind(V& v) {
   if constexpr (std::is_same_v<M, std::string>) {
     return read_text(v);
   } else if constexpr (std::is_same_v<M, std::int32_t>) {
@@ -165,24 +218,38 @@ ReadResult<M> read_as(Value& v) {
   } else if constexpr (std::is_same_v<M, double>) {
     return read_f64(v);
   } else if constexpr (std::is_same_v<M, Value>) {
-    return std::move(v);
+    return whole(v);
   } else if constexpr (base::is_optional<M>::value) {
     using X = typename M::value_type;
     if (v.is_null()) return M{};
-    auto r = read_as<X>(v);
+    auto r = read_kind<X>(v);
     if (!r) return fail(std::move(r).error());
     return M{std::move(*r)};
   } else if constexpr (base::is_vector<M>::value) {
-    return read_list<typename M::value_type>(std::move(v));
-  } else if constexpr (detail::HasReader<M>) {
-    return M::reader().read(std::move(v));
+    return read_list<typename M::value_type>(take(v));
+  } else if constexpr (HasReader<M>) {
+    return M::reader().read(take(v));
   } else {
     static_assert(sizeof(M) == 0, "no value kind for this member type");
   }
 }
+}  // namespace detail
+
+template <class M>
+ReadResult<M> read_as(Value& v) {
+  return detail::read_kind<M>(v);
+}
+template <class M>
+ReadResult<M> read_as(const FastValue& v) {
+  return detail::read_kind<M>(v);
+}
 
 template <class T>
 ReadResult<T> read(Value&& v) {
+  return read_as<T>(v);
+}
+template <class T>
+ReadResult<T> read(const FastValue& v) {
   return read_as<T>(v);
 }
 template <class T>
@@ -197,11 +264,12 @@ template <class T>
 class Field {
  public:
   using ReadFn = std::function<ReadResult<void>(T&, Value&)>;
+  using FastFn = std::function<ReadResult<void>(T&, const FastValue&)>;  // may be empty
   using ResetFn = std::function<void(T&)>;
 
-  Field(std::string key, ReadFn read, ResetFn reset, bool optional)
-      : key_(std::move(key)), read_(std::move(read)), reset_(std::move(reset)),
-        absent_none_(optional) {}
+  Field(std::string key, ReadFn read, FastFn fast, ResetFn reset, bool optional)
+      : key_(std::move(key)), read_(std::move(read)), fast_(std::move(fast)),
+        reset_(std::move(reset)), absent_none_(optional) {}
 
   Field alias(std::string key) && {
     aliases_.push_back(std::move(key));
@@ -232,10 +300,20 @@ class Field {
   const std::vector<std::string>& aliases() const { return aliases_; }
   bool may_be_absent() const { return absent_none_; }
   bool may_be_short() const { return short_none_; }
+  bool reads_fast() const { return static_cast<bool>(fast_); }
 
   ReadResult<void> read(T& record, Value& v) const {
     auto r = read_(record, v);
     if (!r && lenient_) {
+      reset_(record);
+      return {};
+    }
+    return r;
+  }
+  // Needs reads_fast().
+  ReadResult<void> read(T& record, const FastValue& v) const {
+    auto r = fast_(record, v);
+    if (!r && lenient_ && !r.error().again) {
       reset_(record);
       return {};
     }
@@ -246,6 +324,7 @@ class Field {
   std::string key_;
   std::vector<std::string> aliases_;
   ReadFn read_;
+  FastFn fast_;
   ResetFn reset_;
   bool absent_none_ = false;
   bool short_none_ = false;
@@ -263,8 +342,32 @@ Field<T> field(std::string key, M T::*member) {
         record.*member = std::move(*r);
         return {};
       },
+      [member](T& record, const FastValue& v) -> ReadResult<void> {
+        auto r = read_as<M>(v);
+        if (!r) return fail(std::move(r).error());
+        record.*member = std::move(*r);
+        return {};
+      },
       [member](T& record) { record.*member = M{}; }, base::is_optional<M>::value);
 }
+
+namespace detail {
+// The fast form of a field reader of its own, when it has one.
+template <class T, class M, class F>
+typename Field<T>::FastFn fast_field_fn(M T::*member, F reader) {
+  if constexpr (std::is_invocable_v<const F&, const FastValue&>) {
+    return [member, reader = std::move(reader)](T& record,
+                                                const FastValue& v) -> ReadResult<void> {
+      auto r = reader(v);
+      if (!r) return fail(std::move(r).error());
+      record.*member = std::move(*r);
+      return {};
+    };
+  } else {
+    return {};
+  }
+}
+}  // namespace detail
 
 // A field read by its own reader.
 template <class T, class M, class F>
@@ -272,12 +375,13 @@ template <class T, class M, class F>
 Field<T> field(std::string key, M T::*member, F reader) {
   return Field<T>(
       std::move(key),
-      [member, reader = std::move(reader)](T& record, Value& v) -> ReadResult<void> {
+      [member, reader](T& record, Value& v) -> ReadResult<void> {
         auto r = reader(v);
         if (!r) return fail(std::move(r).error());
         record.*member = std::move(*r);
         return {};
       },
+      detail::fast_field_fn(member, std::move(reader)),
       [member](T& record) { record.*member = M{}; }, base::is_optional<M>::value);
 }
 
@@ -316,6 +420,9 @@ class RecordReader {
       for (const auto& a : fields_[i].aliases()) keys_.push_back({a, i});
     }
     std::sort(keys_.begin(), keys_.end());
+    reads_fast_ = groups_.empty() && keys_.size() <= kMaxFastKeys &&
+                  std::all_of(fields_.begin(), fields_.end(),
+                              [](const Field<T>& f) { return f.reads_fast(); });
   }
 
   const std::string& name() const { return name_; }
@@ -363,6 +470,75 @@ class RecordReader {
     return record;
   }
 
+  // The fast backend: the same record, or a failure wherever the json::Value
+  // read fails.
+  ReadResult<T> read(const FastValue& v) const {
+    if (!reads_fast_) return fast_again();
+    if (v.is_object()) return read_object(v);
+    if (v.is_array()) return read_array(v);
+    return fast_fail();
+  }
+
+  // Known keys are read in ascending byte order, as from a json::Value.
+  ReadResult<T> read_object(const FastValue& object) const {
+    if (!reads_fast_) return fast_again();
+    FastValue given[kMaxFastKeys];  // by position in keys_
+    std::bitset<kMaxFastKeys> present;
+    bool twice = false;
+    object.each_member([&](std::string_view key, const FastValue& value) {
+      const auto it = std::lower_bound(
+          keys_.begin(), keys_.end(), key,
+          [](const auto& entry, std::string_view k) { return std::string_view(entry.first) < k; });
+      if (it == keys_.end() || it->first != key) return true;
+      const auto k = static_cast<std::size_t>(it - keys_.begin());
+      if (present[k]) {
+        twice = true;
+        return false;
+      }
+      present[k] = true;
+      given[k] = value;
+      return true;
+    });
+    if (twice) return fast_again();
+    T record{};
+    std::bitset<kMaxFields> seen;
+    for (std::size_t k = 0; k < keys_.size(); ++k) {
+      if (!present[k]) continue;
+      const std::size_t i = keys_[k].second;
+      if (seen[i]) return fast_fail();  // a field and its alias
+      seen[i] = true;
+      auto r = fields_[i].read(record, given[k]);
+      if (!r) return fail(std::move(r).error());
+    }
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      if (!seen[i] && !fields_[i].may_be_absent()) return fast_fail();
+    }
+    return record;
+  }
+
+  ReadResult<T> read_array(const FastValue& array) const {
+    if (!reads_fast_) return fast_again();
+    T record{};
+    std::size_t n = 0;
+    ReadError error;
+    const bool read = array.each_element([&](const FastValue& element) {
+      const std::size_t i = n++;
+      if (i >= fields_.size()) return true;
+      auto r = fields_[i].read(record, element);
+      if (!r) {
+        error = std::move(r).error();
+        return false;
+      }
+      return true;
+    });
+    if (!read) return fail(std::move(error));
+    for (std::size_t i = n; i < fields_.size(); ++i) {
+      if (!fields_[i].may_be_short()) return fast_fail();
+    }
+    if (n > fields_.size()) return fast_fail();
+    return record;
+  }
+
   // The array form; `array` must be a JSON array. Values are moved out.
   ReadResult<T> read_array(Value& array) const {
     T record{};
@@ -386,6 +562,8 @@ class RecordReader {
   std::vector<Field<T>> fields_;
   std::vector<Group<T>> groups_;
   std::vector<std::pair<std::string, std::size_t>> keys_;  // keys and aliases, sorted
+  static constexpr std::size_t kMaxFastKeys = 160;
+  bool reads_fast_ = false;
 };
 
 }  // namespace zelto::json

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
@@ -80,6 +81,42 @@ struct Record {
   std::string_view message() const { return std::string_view(text).substr(target_size); }
 };
 
+// format_date_time's text, its date and time of day made once a second: the
+// writer stamps every line.
+class StampCache {
+ public:
+  void append(const LocalTime& t, std::string& out) {
+    const auto utc = time_point_cast<nanoseconds>(t.utc);
+    const auto second = floor<seconds>(utc);
+    if (second != second_ || t.offset_seconds != offset_) {
+      const std::string whole = format_date_time(LocalTime{second, t.offset_seconds});
+      const std::size_t zone = whole.rfind(' ');  // " +08:00" follows the time of day
+      head_ = whole.substr(0, zone);
+      zone_ = whole.substr(zone);
+      second_ = second;
+      offset_ = t.offset_seconds;
+    }
+    out += head_;
+    const long long nanos = (utc - second).count();
+    if (nanos != 0) {
+      char digits[16];
+      if (nanos % 1'000'000 == 0) {
+        out.append(digits, fmt::format_to(digits, ".{:03}", nanos / 1'000'000));
+      } else if (nanos % 1'000 == 0) {
+        out.append(digits, fmt::format_to(digits, ".{:06}", nanos / 1'000));
+      } else {
+        out.append(digits, fmt::format_to(digits, ".{:09}", nanos));
+      }
+    }
+    out += zone_;
+  }
+
+ private:
+  time_point<system_clock, seconds> second_{seconds::min()};
+  std::int32_t offset_ = 0;
+  std::string head_, zone_;
+};
+
 // Which targets an output takes.
 enum class Accepts { AllButNotify, Client, Notify };
 
@@ -115,7 +152,7 @@ class DailyFileSink {
     const std::string_view message = record.message();
     text_.clear();
     text_.push_back('[');
-    text_ += format_date_time(record.time);
+    stamps_.append(record.time, text_);
     text_.push_back(' ');
     text_ += level_name(record.level);
     if (base64_) {
@@ -186,6 +223,7 @@ class DailyFileSink {
   int fd_ = -1;
   std::string date_;
   fs::path path_;
+  StampCache stamps_;
   std::string text_;     // one record's line before encoding
   std::string pending_;  // lines not yet written
 };
@@ -202,7 +240,9 @@ class DailyFileSink {
 // logged by threads still running at exit reach the files too.
 class Writer {
  public:
-  static constexpr std::size_t kCapacity = 1 << 16;
+  // A burst of pushes fills any queue once the writer is the slowest stage
+  // (two lines a push): the bound keeps memory flat, the producers then wait.
+  static constexpr std::size_t kCapacity = 1 << 12;
   static constexpr std::size_t kGatherCount = 1024;
   static constexpr auto kGatherTime = std::chrono::milliseconds(1);
 
@@ -213,19 +253,19 @@ class Writer {
 
   ~Writer() { stop(); }
 
-  void emit(Level level, std::string_view target, std::string_view message) {
+  Record make_record(Level level, std::string_view target, std::string_view message) const {
     Record record{level, (*clock_)(), target.size(), {}};
     record.text.reserve(target.size() + message.size());
     record.text.append(target);
     record.text.append(message);
-    enqueue(std::move(record));
+    return record;
   }
 
-  void emit_later(Level level, std::string_view target, std::function<std::string()> make) {
-    enqueue(Record{level, (*clock_)(), target.size(), std::string(target), std::move(make)});
+  void emit(Level level, std::string_view target, std::string_view message) {
+    emit(make_record(level, target, message));
   }
 
-  void enqueue(Record record) {
+  void emit(Record record) {
     std::unique_lock lock(mutex_);
     // While the writer stops, records wait for it and are then written here.
     not_full_.wait(lock, [&] { return stopped_ || (!stopping_ && queue_.size() < kCapacity); });
@@ -346,6 +386,13 @@ class Writer {
   std::thread thread_;
 };
 
+// The lines of this thread kept back by its open holds.
+struct HeldLines {
+  int depth = 0;
+  std::vector<Record> lines;
+};
+thread_local HeldLines t_held;
+
 std::mutex g_install_mutex;
 // A log directory that cannot be made is reported once.
 std::atomic<bool> g_directory_warned{false};
@@ -396,7 +443,11 @@ void write(Level level, std::string_view target, std::string_view message) noexc
   Writer* writer = g_installed.load(std::memory_order_acquire);
   if (writer == nullptr) return;
   try {
-    writer->emit(level, target, message);
+    if (t_held.depth > 0) {
+      t_held.lines.push_back(writer->make_record(level, target, message));
+    } else {
+      writer->emit(level, target, message);
+    }
   } catch (...) {
     report("a record could not be written");
   }
@@ -408,7 +459,37 @@ void write_later(Level level, std::string_view target,
   Writer* writer = g_installed.load(std::memory_order_acquire);
   if (writer == nullptr) return;
   try {
-    writer->emit_later(level, target, std::move(make));
+    Record record = writer->make_record(level, target, {});
+    record.later = std::move(make);
+    if (t_held.depth > 0) {
+      t_held.lines.push_back(std::move(record));
+    } else {
+      writer->emit(std::move(record));
+    }
+  } catch (...) {
+    report("a record could not be written");
+  }
+}
+
+std::size_t detail::begin_hold() noexcept {
+  ++t_held.depth;
+  return t_held.lines.size();
+}
+
+void detail::end_hold(std::size_t mark, bool write) noexcept {
+  --t_held.depth;
+  if (!write) {
+    auto& lines = t_held.lines;
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(std::min(mark, lines.size())),
+                lines.end());
+  }
+  if (t_held.depth > 0 || t_held.lines.empty()) return;
+  std::vector<Record> lines = std::move(t_held.lines);
+  t_held.lines.clear();
+  Writer* writer = g_installed.load(std::memory_order_acquire);
+  if (writer == nullptr) return;
+  try {
+    for (Record& record : lines) writer->emit(std::move(record));
   } catch (...) {
     report("a record could not be written");
   }
@@ -417,9 +498,17 @@ void write_later(Level level, std::string_view target,
 LocalTime system_local_time() {
   const auto now = system_clock::now();
   const std::time_t t = system_clock::to_time_t(now);
-  std::tm tm{};
-  if (::localtime_r(&t, &tm) == nullptr) return {now, 0};
-  return {now, static_cast<std::int32_t>(tm.tm_gmtoff)};
+  // localtime_r takes a process-wide lock: each thread looks the offset of a
+  // second up once (an offset changes only between seconds).
+  thread_local std::time_t last_second = -1;
+  thread_local std::int32_t last_offset = 0;
+  if (t != last_second) {
+    std::tm tm{};
+    if (::localtime_r(&t, &tm) == nullptr) return {now, 0};
+    last_offset = static_cast<std::int32_t>(tm.tm_gmtoff);
+    last_second = t;
+  }
+  return {now, last_offset};
 }
 
 std::string format_date_time(const LocalTime& t) {

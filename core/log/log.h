@@ -45,6 +45,13 @@ namespace detail {
 // The most verbose level that is written; 0 while nothing is installed.
 inline std::atomic<int> max_level{0};
 void report_format_failure(std::string_view target) noexcept;
+
+// Holds on this thread's lines, for work that may be done again: while a hold
+// is open the thread's lines are kept back with the times they were logged.
+// end_hold(mark, true) of the outermost hold writes them, in order; false
+// drops those logged since its begin_hold (which returned `mark`).
+std::size_t begin_hold() noexcept;
+void end_hold(std::size_t mark, bool write) noexcept;
 }  // namespace detail
 
 inline bool enabled(Level level) noexcept {

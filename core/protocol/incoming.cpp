@@ -142,4 +142,112 @@ IncomingMessage decode_incoming_frame(std::string_view text) {
   return with_body(Kind::Unrouted, std::move(body->value));
 }
 
+namespace {
+// A report's integer member as json::Value reads it: false when it is not an
+// integer; `non_negative` for a value a json::Value holds as unsigned.
+bool integer_member(const json::FastValue& body, std::string_view key, std::int64_t& value,
+                    bool& non_negative) {
+  json::FastValue member;
+  if (!body.find(key, member)) return false;
+  if (member.type() == json::FastValue::Type::Uint64) {
+    value = -1;  // beyond the signed range: no code this route tells apart
+    non_negative = true;
+    return true;
+  }
+  if (!member.get_int64(value)) return false;
+  non_negative = value >= 0;
+  return true;
+}
+
+// The frame's header on the fast backend, read as read_headers' first two
+// steps read it: a reply header, else a notify header; none when neither
+// reads there (decode_incoming_frame then decides).
+using FastHeader = std::variant<ResponseHeader, NotifyHeader>;
+std::optional<FastHeader> fast_header(std::string_view text, std::size_t& header_end) {
+  const auto extent = json::prefix_extent(text);
+  if (!extent) return std::nullopt;
+  json::FastDocument header;
+  if (!header.parse(text.substr(extent->start, extent->end - extent->start))) {
+    return std::nullopt;
+  }
+  header_end = extent->end;
+  auto reply = ResponseHeader::reader().read(header.root());
+  if (reply) return FastHeader(std::move(*reply));
+  if (reply.error().again) return std::nullopt;
+  auto notify = NotifyHeader::reader().read(header.root());
+  if (!notify) return std::nullopt;
+  return FastHeader(std::move(*notify));
+}
+
+}  // namespace
+
+namespace {
+std::optional<std::string> reply_fast(ResponseHeader& reply, std::string_view text,
+                                      std::size_t header_end, json::FastDocument& body,
+                                      std::size_t& body_at) {
+  if (reply.content_type && *reply.content_type == "text/html") return std::nullopt;
+  if (!body.parse(text.substr(header_end))) return std::nullopt;
+  body_at = header_end;
+  return std::move(reply.request_id);
+}
+
+std::optional<Kind> report_fast(const NotifyHeader& notify, std::string_view text,
+                                std::size_t header_end, json::FastDocument& body,
+                                std::size_t& body_at) {
+  const auto dot = notify.t.find('.');
+  if (dot == std::string::npos) return std::nullopt;
+  const std::string_view service = std::string_view(notify.t).substr(dot + 1);
+  const bool order = service == "XBFTXORD";
+  if (!order && service != "XBFTXFIL") return std::nullopt;
+  const std::string_view body_text = text.substr(header_end);
+  if (!body.parse(body_text)) return std::nullopt;
+  const json::FastValue& root = body.root();
+  body_at = header_end;
+
+  std::int64_t domn = 0;
+  bool domn_non_negative = false;
+  const bool stock = !root.is_object() ||
+                     !integer_member(root, "domn", domn, domn_non_negative) ||
+                     (domn_non_negative && domn == 1);
+  if (!order) return stock ? Kind::StockFillReport : Kind::FutOptFillReport;
+  std::int64_t oxtp = 0;
+  bool non_negative = false;
+  if (!root.is_object() || !integer_member(root, "_oxtp", oxtp, non_negative)) {
+    return std::nullopt;  // undecodable: decode_incoming_frame says why
+  }
+  // A json::Value holds "-0" as a signed integer, which the fast backend
+  // cannot tell from 0: such a text takes the other route.
+  if (oxtp == 0 && body_text.find("-0") != std::string_view::npos) return std::nullopt;
+  const bool plain = non_negative && (oxtp == 0 || oxtp == 10 || oxtp == 90);
+  if (plain) return stock ? Kind::StockOrderReport : Kind::FutOptOrderReport;
+  return stock ? Kind::StockOrderChangeReport : Kind::FutOptOrderChangeReport;
+}
+}  // namespace
+
+FastFrame decode_fast(std::string_view text, json::FastDocument& body) {
+  FastFrame out;
+  std::size_t header_end = 0;
+  auto header = fast_header(text, header_end);
+  if (!header) return out;
+  if (auto* reply = std::get_if<ResponseHeader>(&*header)) {
+    if (auto id = reply_fast(*reply, text, header_end, body, out.body_at)) {
+      out.route = FastFrame::Route::Reply;
+      out.call_id = std::move(*id);
+    }
+  } else if (auto kind = report_fast(std::get<NotifyHeader>(*header), text, header_end, body,
+                                     out.body_at)) {
+    out.route = FastFrame::Route::Report;
+    out.kind = *kind;
+  }
+  return out;
+}
+
+std::optional<Kind> decode_report_fast(std::string_view text, json::FastDocument& body,
+                                       std::size_t& body_at) {
+  auto frame = decode_fast(text, body);
+  if (frame.route != FastFrame::Route::Report) return std::nullopt;
+  body_at = frame.body_at;
+  return frame.kind;
+}
+
 }  // namespace zelto::protocol

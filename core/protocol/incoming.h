@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/base/errors.h"
+#include "core/json/fast.h"
 #include "core/json/json.h"
 #include "core/protocol/calendar.h"
 
@@ -54,5 +55,26 @@ IncomingMessage decode_incoming_frame(std::string_view text);
 // FailedReply, from its header alone (the body is not read); nothing for every
 // other frame.
 std::optional<std::string> reply_call_id(std::string_view text);
+
+// The fast route of pushed order and fill reports: for such a report whose
+// body the fast value backend takes, the kind decode_incoming_frame gives it,
+// with the body parsed into `body` from its text at `body_at`. None for any
+// other frame, which decode_incoming_frame then classifies.
+std::optional<IncomingMessage::Kind> decode_report_fast(std::string_view text,
+                                                        json::FastDocument& body,
+                                                        std::size_t& body_at);
+
+// Both fast routes with one read of the header: a MethodReply whose header
+// and body the fast value backend takes (its call id), or a report as above
+// (its kind), the body parsed into `body` from its text at `body_at`; None
+// leaves the frame to decode_incoming_frame.
+struct FastFrame {
+  enum class Route { None, Reply, Report };
+  Route route = Route::None;
+  std::string call_id;                                  // Reply
+  IncomingMessage::Kind kind = IncomingMessage::Kind::Undecodable;  // Report
+  std::size_t body_at = 0;
+};
+FastFrame decode_fast(std::string_view text, json::FastDocument& body);
 
 }  // namespace zelto::protocol

@@ -30,4 +30,16 @@ base::Expected<json::Value, base::SdkError> check_reply_status(json::Value reply
   return reply;
 }
 
+std::optional<std::optional<base::SdkError>> check_reply_status(const json::FastValue& reply) {
+  using Kind = base::SdkError::Kind;
+  json::FastValue found;
+  if (!reply.is_object() || !reply.find("TAStatus", found)) return std::optional<base::SdkError>{};
+  auto status = TAStatus::reader().read(found);
+  if (!status) return std::nullopt;
+  if (status->is_failure()) {
+    return std::optional<base::SdkError>{base::SdkError(Kind::ResponseError, status->cause.value_or(""))};
+  }
+  return std::optional<base::SdkError>{};
+}
+
 }  // namespace zelto::protocol

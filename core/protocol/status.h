@@ -32,4 +32,9 @@ struct TAStatus {
 // replies ("BatXBFTXOrd") are checked like every other reply.
 base::Expected<json::Value, base::SdkError> check_reply_status(json::Value reply);
 
+// The same check of a reply read on the fast value backend: the same outcome
+// (an empty error for a passing status), or none where the status does not
+// read there (check the json::Value then, for the error text).
+std::optional<std::optional<base::SdkError>> check_reply_status(const json::FastValue& reply);
+
 }  // namespace zelto::protocol

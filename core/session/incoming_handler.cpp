@@ -41,7 +41,8 @@ PushRoute push_route(Kind kind) {
 
 class Handler {
  public:
-  explicit Handler(IncomingContext c) : ctx_(std::move(c)) {
+  explicit Handler(IncomingContext c)
+      : ctx_(std::move(c)), fast_pushes_(is_default_push_converter(ctx_.converter)) {
     if (!ctx_.converter) ctx_.converter = default_push_converter();
   }
 
@@ -89,7 +90,9 @@ class Handler {
     }
     // Its "[ws response body]" line was written when the I/O thread read it.
     try {
-      on_frame(protocol::decode_incoming_frame(message->text), message->text);
+      if (!fast_frame(message->text)) {
+        on_frame(protocol::decode_incoming_frame(message->text), message->text);
+      }
     } catch (const std::exception& e) {
       // Nothing below is meant to throw; a frame must never end the thread.
       ZLOG_ERROR(kTarget, "Incoming message could not be handled ({}): {}", e.what(),
@@ -164,7 +167,53 @@ class Handler {
   void push(PushKind kind, nlohmann::json body, std::string_view log_prefix) {
     ZLOG_INFO(log::targets::kNotify, "{}{}", log_prefix, json::dump(body));
     auto text = push_error_text(body);
-    auto event = ctx_.converter(kind, std::move(text), std::move(body));
+    deliver(kind, ctx_.converter(kind, std::move(text), std::move(body)));
+  }
+
+  // Frames both fast routes take (protocol::decode_fast): a reply (one that no
+  // call waited for when the I/O thread read it) goes to the registry as it
+  // came; an order or fill report, with the SDK's own converter, gives the same
+  // lines and event as push(), its notify line's body written by the log's
+  // writer. False leaves the frame to on_frame.
+  bool fast_frame(std::string& frame) {
+    json::FastDocument body;
+    auto decoded = protocol::decode_fast(frame, body);
+    switch (decoded.route) {
+      case protocol::FastFrame::Route::None:
+        return false;
+      case protocol::FastFrame::Route::Reply:
+        // Only a reply that no call waited for when it was read comes this way.
+        dispatch(std::move(decoded.call_id), session::Raw{frame});
+        return true;
+      case protocol::FastFrame::Route::Report:
+        break;
+    }
+    if (!fast_pushes_) return false;
+    const PushRoute route = push_route(decoded.kind);
+    log::write_later(log::Level::Info, log::targets::kNotify,
+                     [prefix = route.log_prefix, text = frame.substr(decoded.body_at)] {
+                       return prefix + json::dump_text(text);
+                     });
+    auto text = push_error_text(body.root());
+    std::optional<SdkEvent> event;
+    {
+      // The reader's lines of a fast read that fails are written by the
+      // json::Value read that follows.
+      json::detail::LogHold hold;
+      event = convert_push_fast(route.kind, text, body.root());
+      if (event) hold.commit();
+    }
+    if (event) {
+      deliver(route.kind, std::move(*event));
+      return true;
+    }
+    auto value = json::parse_prefix(frame, decoded.body_at);
+    if (!value) return false;  // not met: the fast backend took this body
+    deliver(route.kind, ctx_.converter(route.kind, std::move(text), std::move(value->value)));
+    return true;
+  }
+
+  void deliver(PushKind kind, base::Result<SdkEvent> event) {
     if (!event) {
       ZLOG_ERROR(kTarget, "pushed {} report dropped, its record could not be read: {}",
                  push_kind_name(kind), event.error().display());
@@ -196,6 +245,7 @@ class Handler {
   }
 
   IncomingContext ctx_;
+  const bool fast_pushes_;  // the SDK's own converter
 };
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/base/errors.h"
+#include "core/json/fast.h"
 #include "core/session/sdk_event.h"
 
 namespace zelto::session {
@@ -38,6 +39,7 @@ std::string_view push_kind_name(PushKind kind);
 // only when it is a JSON string; no code gives no text. A "ttck" that is the
 // string "9090" gives the exchange's price-stabilisation notice instead.
 std::optional<std::string> push_error_text(const nlohmann::json& body);
+std::optional<std::string> push_error_text(const json::FastValue& body);
 
 using PushConverter =
     std::function<base::Result<SdkEvent>(PushKind kind, std::optional<std::string> text,
@@ -46,5 +48,13 @@ using PushConverter =
 base::Result<SdkEvent> convert_push(PushKind kind, std::optional<std::string> text,
                               nlohmann::json body);
 PushConverter default_push_converter();
+// True for an empty converter and for default_push_converter()'s.
+bool is_default_push_converter(const PushConverter& converter);
+
+// convert_push on the fast value backend (core/json/fast.h): the same event,
+// or none when the record does not read there; the report is then converted
+// from its json::Value, which gives the reading error.
+std::optional<SdkEvent> convert_push_fast(PushKind kind, std::optional<std::string> text,
+                                          const json::FastValue& body);
 
 }  // namespace zelto::session

@@ -121,8 +121,8 @@ Result<Sent> send_request(session::WsConnector& connector, const Operation& op,
   return finish_send(std::move(*posted), text, waiting);
 }
 
-// The reply frame read on the caller's thread: its body, or why the call fails
-// (a "text/html" reply, a body that does not read).
+}  // namespace
+
 Result<nlohmann::json> reply_body(const session::Raw& reply) {
   auto frame = protocol::decode_incoming_frame(reply.frame);
   if (frame.kind == protocol::IncomingMessage::Kind::MethodReply) return std::move(frame.body);
@@ -137,6 +137,8 @@ Result<nlohmann::json> reply_body(const session::Raw& reply) {
   return unexpected(Error(base::SdkError(base::SdkError::Kind::ResponseParseError,
                                          "not a reply: " + frame.reason)));
 }
+
+namespace {
 
 Result<nlohmann::json> checked(Result<session::Raw> item) {
   if (!item) return unexpected(std::move(item).error());
@@ -167,13 +169,17 @@ bool abandoned(const Result<session::Raw>& item, std::string_view call_id) {
 }
 
 // The waiting form's wait: no lock of the SDK held.
-Result<nlohmann::json> wait_checked(Sent& sent, std::chrono::nanoseconds timeout) {
+Result<session::Raw> wait_raw(Sent& sent, std::chrono::nanoseconds timeout) {
   auto item = session::wait_for_call_reply(session::WaitLimits{timeout}, sent.receiver);
   if (!abandoned(item, sent.call_id)) {
     ZLOG_TRACE(kTarget, "received response for: {} {}", sent.call_id,
                base::debug_quoted(sent.debug_text));
   }
-  return checked(std::move(item));
+  return item;
+}
+
+Result<nlohmann::json> wait_checked(Sent& sent, std::chrono::nanoseconds timeout) {
+  return checked(wait_raw(sent, timeout));
 }
 }  // namespace
 
@@ -218,12 +224,17 @@ Result<Sent> send_on_core(SdkCore& core, const Operation& operation, const nlohm
 }
 
 Result<nlohmann::json> call(SdkCore& core, const Operation& operation, nlohmann::json payload) {
+  return checked(call_unchecked(core, operation, std::move(payload)));
+}
+
+Result<session::Raw> call_unchecked(SdkCore& core, const Operation& operation,
+                                    nlohmann::json payload) {
   if (base::interrupted()) return unexpected(Error(TransportError::Interrupted));
   sign_for(operation, core.signing_identity(), payload);
   std::chrono::nanoseconds timeout{};
   auto sent = send_on_core(core, operation, payload, true, timeout);
   if (!sent) return unexpected(std::move(sent).error());
-  return wait_checked(*sent, timeout);
+  return wait_raw(*sent, timeout);
 }
 
 Result<PendingReply> send_call(SdkCore& core, const Operation& operation, nlohmann::json payload) {

@@ -62,6 +62,14 @@ base::Result<nlohmann::json> call(SdkCore& core, const Operation& operation,
                                   nlohmann::json payload);
 base::Result<PendingReply> send_call(SdkCore& core, const Operation& operation,
                                      nlohmann::json payload);
+// As call, with the reply as it came and its status not yet checked, for a
+// caller that reads it on the fast value backend (protocol/status.h checks it).
+base::Result<Raw> call_unchecked(SdkCore& core, const Operation& operation,
+                                 nlohmann::json payload);
+
+// A reply frame read on the caller's thread: its body, or why the call fails
+// (a "text/html" reply, a body that does not read).
+base::Result<nlohmann::json> reply_body(const Raw& reply);
 
 // Writes the time since `start` as "<prefix><elapsed>" under "client": the
 // elapsed-time line of a call, written whatever its outcome.

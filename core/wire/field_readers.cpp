@@ -23,19 +23,20 @@ E undefined(std::int64_t code, std::string_view piece) {
   return E::UnDefined;
 }
 
-// A code reader: the i64 step, then the table.
-template <class E>
-json::ReadResult<E> required_code(const json::Value& v, E (*table)(std::int64_t)) {
+// A code reader: the i64 step, then the table; for either value backend.
+template <auto Table, class V>
+auto required_code(const V& v) -> json::ReadResult<decltype(Table(0))> {
   auto code = json::read_i64(v);
   if (!code) return json::fail(std::move(code).error());
-  return table(*code);
+  return Table(*code);
 }
-template <class E>
-json::ReadResult<std::optional<E>> optional_code(const json::Value& v, E (*table)(std::int64_t)) {
+template <auto Table, class V>
+auto optional_code(const V& v) -> json::ReadResult<std::optional<decltype(Table(0))>> {
+  using E = decltype(Table(0));
   if (v.is_null()) return std::optional<E>{};
   auto code = json::read_i64(v);
   if (!code) return json::fail(std::move(code).error());
-  return std::optional<E>{table(*code)};
+  return std::optional<E>{Table(*code)};
 }
 
 }  // namespace
@@ -118,47 +119,52 @@ CallPut one_or_two_from_code(std::int64_t code) {
   }
 }
 
-json::ReadResult<BSAction> read_bs_action(const json::Value& v) {
-  return required_code(v, bs_action_from_code);
-}
-json::ReadResult<std::optional<BSAction>> read_option_bs_action(const json::Value& v) {
-  return optional_code(v, bs_action_from_code);
-}
-json::ReadResult<OrderType> read_order_type(const json::Value& v) {
-  return required_code(v, order_type_from_code);
-}
-json::ReadResult<std::optional<OrderType>> read_option_order_type(const json::Value& v) {
-  return optional_code(v, order_type_from_code);
-}
-json::ReadResult<FutOptOrderType> read_futopt_order_type(const json::Value& v) {
-  return required_code(v, futopt_order_type_from_code);
-}
-json::ReadResult<std::optional<FutOptOrderType>> read_option_futopt_order_type(
-    const json::Value& v) {
-  return optional_code(v, futopt_order_type_from_code);
-}
-json::ReadResult<std::optional<TimeInForce>> read_option_time_in_force(const json::Value& v) {
-  return optional_code(v, time_in_force_from_code);
-}
-json::ReadResult<std::optional<PriceType>> read_price_type_code(const json::Value& v) {
-  return optional_code(v, price_type_from_code);
-}
-json::ReadResult<std::optional<FutOptPriceType>> read_option_price_type_code(
-    const json::Value& v) {
-  return optional_code(v, futopt_price_type_from_code);
-}
-json::ReadResult<std::optional<CallPut>> read_option_one_or_two_code(const json::Value& v) {
-  return optional_code(v, one_or_two_from_code);
-}
-
-json::ReadResult<std::optional<CallPut>> read_option_call_put(const json::Value& v) {
+namespace {
+template <class V>
+json::ReadResult<std::optional<CallPut>> option_call_put(const V& v) {
   if (v.is_null()) return std::optional<CallPut>{};
   auto code = json::read_i64(v);
   if (!code) return json::fail(std::move(code).error());
   if (*code == 1) return std::optional<CallPut>{CallPut::Call};
   if (*code == 2) return std::optional<CallPut>{CallPut::Put};
   log_code(*code, ", parse CallPut Undefined Enum");
-  return json::fail(json::ReadError{std::to_string(*code) + " parse CallPut to Enum error"});
+  if constexpr (std::is_same_v<V, json::FastValue>) {
+    return json::fast_fail();
+  } else {
+    return json::fail(json::ReadError{std::to_string(*code) + " parse CallPut to Enum error"});
+  }
 }
+}  // namespace
+
+const CodeReader<BSAction> read_bs_action{&required_code<bs_action_from_code, json::Value>,
+                                          &required_code<bs_action_from_code, json::FastValue>};
+const CodeReader<std::optional<BSAction>> read_option_bs_action{
+    &optional_code<bs_action_from_code, json::Value>,
+    &optional_code<bs_action_from_code, json::FastValue>};
+const CodeReader<OrderType> read_order_type{&required_code<order_type_from_code, json::Value>,
+                                            &required_code<order_type_from_code, json::FastValue>};
+const CodeReader<std::optional<OrderType>> read_option_order_type{
+    &optional_code<order_type_from_code, json::Value>,
+    &optional_code<order_type_from_code, json::FastValue>};
+const CodeReader<FutOptOrderType> read_futopt_order_type{
+    &required_code<futopt_order_type_from_code, json::Value>,
+    &required_code<futopt_order_type_from_code, json::FastValue>};
+const CodeReader<std::optional<FutOptOrderType>> read_option_futopt_order_type{
+    &optional_code<futopt_order_type_from_code, json::Value>,
+    &optional_code<futopt_order_type_from_code, json::FastValue>};
+const CodeReader<std::optional<TimeInForce>> read_option_time_in_force{
+    &optional_code<time_in_force_from_code, json::Value>,
+    &optional_code<time_in_force_from_code, json::FastValue>};
+const CodeReader<std::optional<PriceType>> read_price_type_code{
+    &optional_code<price_type_from_code, json::Value>,
+    &optional_code<price_type_from_code, json::FastValue>};
+const CodeReader<std::optional<FutOptPriceType>> read_option_price_type_code{
+    &optional_code<futopt_price_type_from_code, json::Value>,
+    &optional_code<futopt_price_type_from_code, json::FastValue>};
+const CodeReader<std::optional<CallPut>> read_option_one_or_two_code{
+    &optional_code<one_or_two_from_code, json::Value>,
+    &optional_code<one_or_two_from_code, json::FastValue>};
+const CodeReader<std::optional<CallPut>> read_option_call_put{&option_call_put<json::Value>,
+                                                              &option_call_put<json::FastValue>};
 
 }  // namespace zelto::wire

@@ -45,22 +45,24 @@ wire::PriceType price_type_from_code(std::int64_t code);
 wire::FutOptPriceType futopt_price_type_from_code(std::int64_t code);
 wire::CallPut one_or_two_from_code(std::int64_t code);
 
-json::ReadResult<wire::BSAction> read_bs_action(const json::Value& v);
-json::ReadResult<std::optional<wire::BSAction>> read_option_bs_action(const json::Value& v);
-json::ReadResult<wire::OrderType> read_order_type(const json::Value& v);
-json::ReadResult<std::optional<wire::OrderType>> read_option_order_type(const json::Value& v);
-json::ReadResult<wire::FutOptOrderType> read_futopt_order_type(const json::Value& v);
-json::ReadResult<std::optional<wire::FutOptOrderType>> read_option_futopt_order_type(
-    const json::Value& v);
-json::ReadResult<std::optional<wire::TimeInForce>> read_option_time_in_force(const json::Value& v);
+// Each reads a json::Value and a json::FastValue alike (record.h).
+template <class E>
+using CodeReader = json::TwoWayReader<json::ReadResult<E>>;
+
+extern const CodeReader<wire::BSAction> read_bs_action;
+extern const CodeReader<std::optional<wire::BSAction>> read_option_bs_action;
+extern const CodeReader<wire::OrderType> read_order_type;
+extern const CodeReader<std::optional<wire::OrderType>> read_option_order_type;
+extern const CodeReader<wire::FutOptOrderType> read_futopt_order_type;
+extern const CodeReader<std::optional<wire::FutOptOrderType>> read_option_futopt_order_type;
+extern const CodeReader<std::optional<wire::TimeInForce>> read_option_time_in_force;
 // Stock price type; null gives none.
-json::ReadResult<std::optional<wire::PriceType>> read_price_type_code(const json::Value& v);
+extern const CodeReader<std::optional<wire::PriceType>> read_price_type_code;
 // Futures/options price type; null gives none.
-json::ReadResult<std::optional<wire::FutOptPriceType>> read_option_price_type_code(
-    const json::Value& v);
+extern const CodeReader<std::optional<wire::FutOptPriceType>> read_option_price_type_code;
 // 1 Call, 2 Put; any other code fails the read.
-json::ReadResult<std::optional<wire::CallPut>> read_option_call_put(const json::Value& v);
+extern const CodeReader<std::optional<wire::CallPut>> read_option_call_put;
 // 1 Call, 2 Put; any other code is UnDefined.
-json::ReadResult<std::optional<wire::CallPut>> read_option_one_or_two_code(const json::Value& v);
+extern const CodeReader<std::optional<wire::CallPut>> read_option_one_or_two_code;
 
 }  // namespace zelto::wire

@@ -42,6 +42,9 @@ const json::RecordReader<FutOptFilledData>& FutOptFilledData::reader() {
 json::ReadResult<FutOptFilledData> FutOptFilledData::deserialize(json::Value&& v) {
   return reader().read(std::move(v));
 }
+json::ReadResult<FutOptFilledData> FutOptFilledData::deserialize(const json::FastValue& v) {
+  return reader().read(v);
+}
 json::ReadResult<FutOptFilledData> FutOptFilledData::deserialize(const json::Value& v) {
   return reader().read(v);
 }

@@ -46,6 +46,8 @@ struct FutOptFilledData {
   // One fill from a value in array or object form; the read error unchanged.
   static json::ReadResult<FutOptFilledData> deserialize(json::Value&& v);
   static json::ReadResult<FutOptFilledData> deserialize(const json::Value& v);
+  // On the fast value backend (core/json/fast.h).
+  static json::ReadResult<FutOptFilledData> deserialize(const json::FastValue& v);
 
   bool operator==(const FutOptFilledData&) const = default;
 

@@ -144,6 +144,10 @@ json::ReadResult<FutOptOrderResult> FutOptOrderResult::deserialize(json::Value&&
   return order_rules::deserialize<FutOptOrderResultHidden, FutOptOrderResult>(std::move(v));
 }
 
+json::ReadResult<FutOptOrderResult> FutOptOrderResult::deserialize(const json::FastValue& v) {
+  return order_rules::deserialize<FutOptOrderResultHidden, FutOptOrderResult>(v);
+}
+
 json::ReadResult<FutOptOrderResult> FutOptOrderResult::deserialize(const json::Value& v) {
   json::Value copy = v;
   return deserialize(std::move(copy));
@@ -155,6 +159,14 @@ base::Expected<FutOptOrderResult, SdkError> read_futopt_order_result(json::Value
 
 base::Expected<std::vector<FutOptOrderResult>, SdkError> read_futopt_order_results(
     const json::Value& reply) {
+  return order_rules::read_list<FutOptOrderResultHidden, FutOptOrderResult>(reply);
+}
+
+std::optional<FutOptOrderResult> read_futopt_order_result(const json::FastValue& reply) {
+  return order_rules::read_single<FutOptOrderResult>(reply);
+}
+
+std::optional<std::vector<FutOptOrderResult>> read_futopt_order_results(const json::FastValue& reply) {
   return order_rules::read_list<FutOptOrderResultHidden, FutOptOrderResult>(reply);
 }
 

@@ -185,6 +185,8 @@ struct FutOptOrderResult {
   // converts it; the read error unchanged. Used for replies and pushes.
   static json::ReadResult<FutOptOrderResult> deserialize(json::Value&& v);
   static json::ReadResult<FutOptOrderResult> deserialize(const json::Value& v);
+  // On the fast value backend (core/json/fast.h).
+  static json::ReadResult<FutOptOrderResult> deserialize(const json::FastValue& v);
 
   bool operator==(const FutOptOrderResult&) const = default;
 
@@ -245,5 +247,10 @@ base::Expected<FutOptOrderResult, base::SdkError> read_futopt_order_result(json:
 // element: ResponseParseError (no partial list).
 base::Expected<std::vector<FutOptOrderResult>, base::SdkError> read_futopt_order_results(
     const json::Value& reply);
+
+// The same replies on the fast value backend (core/json/fast.h): none where
+// they do not read, and the reply is then read as a json::Value.
+std::optional<FutOptOrderResult> read_futopt_order_result(const json::FastValue& reply);
+std::optional<std::vector<FutOptOrderResult>> read_futopt_order_results(const json::FastValue& reply);
 
 }  // namespace zelto::wire

@@ -27,12 +27,26 @@ struct HistoryWrapper {
 
 // The order record's XBFTXSTTS value read as a Wrapper, whose list it takes;
 // a value that does not read is no history, and the order still reads.
-// Never fails.
+// Never fails (on the fast backend: only where that backend must leave the
+// read to the json::Value one).
 template <class Entry>
-json::ReadResult<std::optional<std::vector<Entry>>> read_history_or_none(json::Value& v) {
-  auto w = HistoryWrapper<Entry>::reader().read(std::move(v));
-  if (!w) return std::optional<std::vector<Entry>>{};
-  return std::move(w->XBFTXSTTS);
-}
+struct ReadHistoryOrNone {
+  using Result = json::ReadResult<std::optional<std::vector<Entry>>>;
+  Result operator()(json::Value& v) const {
+    auto w = HistoryWrapper<Entry>::reader().read(std::move(v));
+    if (!w) return std::optional<std::vector<Entry>>{};
+    return std::move(w->XBFTXSTTS);
+  }
+  Result operator()(const json::FastValue& v) const {
+    auto w = HistoryWrapper<Entry>::reader().read(v);
+    if (!w) {
+      if (w.error().again) return json::fail(std::move(w).error());
+      return std::optional<std::vector<Entry>>{};
+    }
+    return std::move(w->XBFTXSTTS);
+  }
+};
+template <class Entry>
+inline constexpr ReadHistoryOrNone<Entry> read_history_or_none{};
 
 }  // namespace zelto::wire

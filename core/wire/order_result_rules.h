@@ -128,6 +128,13 @@ json::ReadResult<Result> deserialize(json::Value&& v) {
   return Result::from_hidden(std::move(*h));
 }
 
+template <class Hidden, class Result>
+json::ReadResult<Result> deserialize(const json::FastValue& v) {
+  auto h = Hidden::reader().read(v);
+  if (!h) return json::fail(std::move(h).error());
+  return Result::from_hidden(std::move(*h));
+}
+
 // The reply of a single order call: the record at "/XBFTXORD", moved out.
 // Nothing there: EmptyTargetResponseError; unreadable: ResponseParseError
 // carrying the read error's text.
@@ -154,6 +161,35 @@ base::Expected<std::vector<Result>, base::SdkError> read_list(const json::Value&
   }
   return collect_reply_records<Hidden, Result>(*body, base::SdkError::Kind::ResponseParseError,
                                                {}, &Result::from_hidden);
+}
+
+// Both replies on the fast value backend: the same results when they read
+// (a reply that fails gives none, and is then read as a json::Value, which
+// gives its error).
+template <class Result>
+std::optional<Result> read_single(const json::FastValue& reply) {
+  json::FastValue body;
+  if (!reply.find("XBFTXORD", body)) return std::nullopt;
+  auto r = Result::deserialize(body);
+  if (!r) return std::nullopt;
+  return std::move(*r);
+}
+
+template <class Hidden, class Result>
+std::optional<std::vector<Result>> read_list(const json::FastValue& reply) {
+  json::FastValue outer, body;
+  if (!reply.find("XBFTXORDS", outer) || !outer.find("XBFTXORDS", body) || !body.is_array()) {
+    return std::nullopt;
+  }
+  std::vector<Result> out;
+  const bool read = body.each_element([&](const json::FastValue& element) {
+    auto h = Hidden::reader().read(element);
+    if (!h) return false;
+    out.push_back(Result::from_hidden(std::move(*h)));
+    return true;
+  });
+  if (!read) return std::nullopt;
+  return out;
 }
 
 }  // namespace zelto::wire::order_rules

@@ -33,6 +33,9 @@ const json::RecordReader<FilledData>& FilledData::reader() {
 json::ReadResult<FilledData> FilledData::deserialize(json::Value&& v) {
   return reader().read(std::move(v));
 }
+json::ReadResult<FilledData> FilledData::deserialize(const json::FastValue& v) {
+  return reader().read(v);
+}
 json::ReadResult<FilledData> FilledData::deserialize(const json::Value& v) {
   return reader().read(v);
 }

@@ -40,6 +40,8 @@ struct FilledData {
   // one element of the history); the read error unchanged.
   static json::ReadResult<FilledData> deserialize(json::Value&& v);
   static json::ReadResult<FilledData> deserialize(const json::Value& v);
+  // On the fast value backend (core/json/fast.h).
+  static json::ReadResult<FilledData> deserialize(const json::FastValue& v);
 
   bool operator==(const FilledData&) const = default;
 

@@ -138,6 +138,10 @@ json::ReadResult<OrderResult> OrderResult::deserialize(json::Value&& v) {
   return order_rules::deserialize<OrderResultHidden, OrderResult>(std::move(v));
 }
 
+json::ReadResult<OrderResult> OrderResult::deserialize(const json::FastValue& v) {
+  return order_rules::deserialize<OrderResultHidden, OrderResult>(v);
+}
+
 json::ReadResult<OrderResult> OrderResult::deserialize(const json::Value& v) {
   json::Value copy = v;
   return deserialize(std::move(copy));
@@ -149,6 +153,14 @@ base::Expected<OrderResult, SdkError> read_order_result(json::Value reply) {
 }
 
 base::Expected<std::vector<OrderResult>, SdkError> read_order_results(const json::Value& reply) {
+  return order_rules::read_list<OrderResultHidden, OrderResult>(reply);
+}
+
+std::optional<OrderResult> read_order_result(const json::FastValue& reply) {
+  return order_rules::read_single<OrderResult>(reply);
+}
+
+std::optional<std::vector<OrderResult>> read_order_results(const json::FastValue& reply) {
   return order_rules::read_list<OrderResultHidden, OrderResult>(reply);
 }
 

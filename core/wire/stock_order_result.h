@@ -158,6 +158,8 @@ struct OrderResult {
   // single order call and for pushed order reports.
   static json::ReadResult<OrderResult> deserialize(json::Value&& v);
   static json::ReadResult<OrderResult> deserialize(const json::Value& v);
+  // On the fast value backend (core/json/fast.h).
+  static json::ReadResult<OrderResult> deserialize(const json::FastValue& v);
 
   bool operator==(const OrderResult&) const = default;
 
@@ -212,5 +214,10 @@ base::Expected<OrderResult, base::SdkError> read_order_result(json::Value reply)
 // element: ResponseParseError (no partial list).
 base::Expected<std::vector<OrderResult>, base::SdkError> read_order_results(
     const json::Value& reply);
+
+// The same replies on the fast value backend (core/json/fast.h): none where
+// they do not read, and the reply is then read as a json::Value.
+std::optional<OrderResult> read_order_result(const json::FastValue& reply);
+std::optional<std::vector<OrderResult>> read_order_results(const json::FastValue& reply);
 
 }  // namespace zelto::wire

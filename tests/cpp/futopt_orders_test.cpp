@@ -16,6 +16,7 @@
 #include "core/wire/futopt_info.h"
 #include "core/wire/futopt_modify.h"
 #include "core/wire/futopt_order_result.h"
+#include "tests/cpp/two_backends.h"
 
 namespace zelto::wire {
 namespace {
@@ -29,7 +30,7 @@ Value J(std::string_view text) {
 }
 
 std::string read_error(std::string_view text) {
-  auto r = FutOptOrderResult::deserialize(J(text));
+  auto r = testing::both<FutOptOrderResult>(J(text));
   return r ? std::string("(read)") : r.error().text;
 }
 
@@ -43,7 +44,7 @@ std::string object_with(std::string_view extra) {
 }
 
 FutOptOrderResult read_object(std::string_view extra) {
-  auto r = FutOptOrderResult::deserialize(J(object_with(extra)));
+  auto r = testing::both<FutOptOrderResult>(J(object_with(extra)));
   EXPECT_TRUE(r.has_value()) << (r ? "" : r.error().text);
   return r ? *r : FutOptOrderResult{};
 }
@@ -211,14 +212,14 @@ constexpr std::string_view kFill =
     R"("fxse":"f","agpr":20890,"agsh":5000000000,"fxpr":20890.5,"fxtm":"t","domn":2)";
 
 TEST(FutOptFills, RecordForms) {
-  auto fill = FutOptFilledData::deserialize(J(std::string(kFill) + "}"));
+  auto fill = testing::both<FutOptFilledData>(J(std::string(kFill) + "}"));
   ASSERT_TRUE(fill) << fill.error().text;
   EXPECT_EQ(fill->branch_no, "6460");
   EXPECT_EQ(fill->filled_avg_price, 20890.0);
   EXPECT_EQ(fill->filled_lot, 5000000000);
   EXPECT_FALSE(fill->strike_price || fill->symbol_leg2 || fill->buy_sell_leg2);
 
-  auto with_legs = FutOptFilledData::deserialize(
+  auto with_legs = testing::both<FutOptFilledData>(
       J(std::string(kFill) + R"(,"exdt":202404,"stpr":205,"capu":1,"sesy":"X","sesp":null})"));
   ASSERT_TRUE(with_legs);
   EXPECT_EQ(with_legs->strike_price, 20.5);
@@ -226,7 +227,7 @@ TEST(FutOptFills, RecordForms) {
   EXPECT_FALSE(with_legs->strike_price_leg2);
 
   auto error_of = [](std::string_view text) {
-    auto r = FutOptFilledData::deserialize(J(text));
+    auto r = testing::both<FutOptFilledData>(J(text));
     return r ? std::string("(read)") : r.error().text;
   };
   auto array = [](std::size_t n) {

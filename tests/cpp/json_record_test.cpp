@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/json/fast.h"
 #include "core/json/json.h"
 #include "core/json/record.h"
 
@@ -108,16 +109,66 @@ struct Sample {
   }
 };
 
-std::string error_of(std::string_view text) {
-  auto r = read<Sample>(J(text));
-  return r ? std::string("<ok>") : r.error().text;
-}
+// The reader's tests run on both value backends. On the fast one a text is
+// read from its FastDocument and checked against the json::Value read: the
+// fast read succeeds exactly where that one does (or leaves the read to it
+// with `again`); its failures carry the json::Value read's error text, as
+// read_fast_or_value gives it.
+enum class Backend { Value, Fast };
+
+class RecordReaderOn : public ::testing::TestWithParam<Backend> {
+ protected:
+  template <class T>
+  ReadResult<T> read_text(std::string_view text) {
+    auto value_read = read<T>(J(text));
+    if (GetParam() == Backend::Value) return value_read;
+    FastDocument doc;
+    if (!doc.parse(text)) {
+      ADD_FAILURE() << "simdjson refused " << text;
+      return value_read;
+    }
+    auto fast = read<T>(doc.root());
+    if (fast) {
+      EXPECT_TRUE(value_read) << "only the fast read succeeds: " << text;
+      return fast;
+    }
+    EXPECT_TRUE(fast.error().again || !value_read) << "only the value read succeeds: " << text;
+    EXPECT_TRUE(fast.error().text.empty()) << text;
+    return value_read;
+  }
+  template <class T>
+  ReadResult<std::vector<T>> read_list_text(std::string_view text) {
+    return read_text<std::vector<T>>(text);
+  }
+
+  // A field reader of both backends on one value.
+  template <class Reader>
+  auto kind(const Reader& reader, std::string_view text) {
+    auto value_read = reader(J(text));
+    if (GetParam() == Backend::Value) return value_read;
+    FastDocument doc;
+    EXPECT_TRUE(doc.parse(text)) << text;
+    auto fast = reader(doc.root());
+    EXPECT_EQ(static_cast<bool>(fast), static_cast<bool>(value_read)) << text;
+    return fast ? fast : value_read;
+  }
+
+  std::string error_of(std::string_view text) {
+    auto r = read_text<Sample>(text);
+    return r ? std::string("<ok>") : r.error().text;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(, RecordReaderOn, ::testing::Values(Backend::Value, Backend::Fast),
+                         [](const auto& info) {
+                           return info.param == Backend::Value ? "Value" : "Fast";
+                         });
 
 constexpr std::string_view kFullObject =
     R"({"date":"20240105","lino":1,"code":-7,"pric":12,"cause":"c","sess":null,)"
     R"("unit":{"n":3},"list":[{"n":1},[2]],"stpr":25})";
 
-TEST(RecordReader, ObjectAndArrayFormsReadTheSameRecord) {
+TEST_P(RecordReaderOn, ObjectAndArrayFormsReadTheSameRecord) {
   const std::string_view forms[] = {
       kFullObject,
       R"({"stpr":25,"list":[[1],{"n":2}],"unit":[3],"sess":null,"cause":"c","pric":12.0,)"
@@ -125,7 +176,7 @@ TEST(RecordReader, ObjectAndArrayFormsReadTheSameRecord) {
       R"(["20240105",1,-7,12,"c",null,{"n":3},[{"n":1},[2]],25])",
   };
   for (auto text : forms) {
-    auto r = read<Sample>(J(text));
+    auto r = read_text<Sample>(text);
     ASSERT_TRUE(r) << text << " " << r.error().text;
     EXPECT_EQ(r->date, "20240105");
     EXPECT_EQ(r->lino, 1);
@@ -141,18 +192,18 @@ TEST(RecordReader, ObjectAndArrayFormsReadTheSameRecord) {
   }
 }
 
-TEST(RecordReader, OptionalAndDefaultedFieldsMayBeAbsent) {
-  auto r = read<Sample>(J(R"({"date":"d","lino":1,"code":0,"pric":0,"list":[]})"));
+TEST_P(RecordReaderOn, OptionalAndDefaultedFieldsMayBeAbsent) {
+  auto r = read_text<Sample>(R"({"date":"d","lino":1,"code":0,"pric":0,"list":[]})");
   ASSERT_TRUE(r) << r.error().text;
   EXPECT_FALSE(r->cause || r->sess || r->unit || r->stpr);
   EXPECT_TRUE(r->list.empty());
   // The array may end before the defaulted field only.
-  auto a = read<Sample>(J(R"(["d",1,0,0,null,null,null,[]])"));
+  auto a = read_text<Sample>(R"(["d",1,0,0,null,null,null,[]])");
   ASSERT_TRUE(a) << a.error().text;
   EXPECT_FALSE(a->stpr.has_value());
 }
 
-TEST(RecordReader, ErrorTexts) {
+TEST_P(RecordReaderOn, ErrorTexts) {
   struct Case {
     std::string_view text;
     std::string_view error;
@@ -213,18 +264,18 @@ TEST(RecordReader, ReadsFromACopyOrConsumesTheValue) {
   ASSERT_TRUE(Sample::reader().read(std::move(w)));
 }
 
-TEST(RecordReader, ListsOfRecords) {
-  auto ok = read_list<Inner>(J(R"([{"n":1},[2],{"n":3,"x":0}])"));
+TEST_P(RecordReaderOn, ListsOfRecords) {
+  auto ok = read_list_text<Inner>(R"([{"n":1},[2],{"n":3,"x":0}])");
   ASSERT_TRUE(ok);
   ASSERT_EQ(ok->size(), 3u);
   EXPECT_EQ((*ok)[2].n, 3);
-  EXPECT_TRUE(read_list<Inner>(J("[]"))->empty());
-  EXPECT_EQ(read_list<Inner>(J(R"({"n":1})")).error().text,
+  EXPECT_TRUE(read_list_text<Inner>("[]")->empty());
+  EXPECT_EQ(read_list_text<Inner>(R"({"n":1})").error().text,
             "invalid type: map, expected a sequence");
-  EXPECT_EQ(read_list<Inner>(J("null")).error().text, "invalid type: null, expected a sequence");
-  EXPECT_EQ(read_list<Inner>(J(R"([{"n":1},{"m":2},{"n":"x"}])")).error().text,
+  EXPECT_EQ(read_list_text<Inner>("null").error().text, "invalid type: null, expected a sequence");
+  EXPECT_EQ(read_list_text<Inner>(R"([{"n":1},{"m":2},{"n":"x"}])").error().text,
             "missing field `n`");
-  EXPECT_EQ(read_list<Inner>(J(R"([{"n":1},"s"])")).error().text,
+  EXPECT_EQ(read_list_text<Inner>(R"([{"n":1},"s"])").error().text,
             R"(invalid type: string "s", expected struct Inner)");
 }
 
@@ -245,23 +296,23 @@ struct Alt {
   }
 };
 
-TEST(RecordReader, AlternativeKeysAndDuplicateField) {
-  auto r = read<Alt>(J(R"({"SmartOrderDTResponse":{"a":1},"reply":"r"})"));
+TEST_P(RecordReaderOn, AlternativeKeysAndDuplicateField) {
+  auto r = read_text<Alt>(R"({"SmartOrderDTResponse":{"a":1},"reply":"r"})");
   ASSERT_TRUE(r) << r.error().text;
   EXPECT_EQ(r->response, J(R"({"a":1})"));
-  EXPECT_EQ(read<Alt>(J(R"({"SmartOrderResponse":1,"SmartOrderAPIResponse":2,"reply":"r"})"))
+  EXPECT_EQ(read_text<Alt>(R"({"SmartOrderResponse":1,"SmartOrderAPIResponse":2,"reply":"r"})")
                 .error()
                 .text,
             "duplicate field `SmartOrderResponse`");
-  EXPECT_EQ(read<Alt>(J(R"({"SmartOrder2Response":1,"SmartOrderAPIResponse":2})")).error().text,
+  EXPECT_EQ(read_text<Alt>(R"({"SmartOrder2Response":1,"SmartOrderAPIResponse":2})").error().text,
             "duplicate field `SmartOrderResponse`");
-  EXPECT_EQ(read<Alt>(J(R"({"reply":"r"})")).error().text, "missing field `SmartOrderResponse`");
+  EXPECT_EQ(read_text<Alt>(R"({"reply":"r"})").error().text, "missing field `SmartOrderResponse`");
   // A key repeated in the text keeps its last value: no duplicate.
-  EXPECT_TRUE(read<Alt>(J(R"({"reply":"a","reply":"b","SmartOrderResponse":null})")));
-  EXPECT_EQ(read<Alt>(J(R"({"reply":1,"reply":"b","SmartOrderResponse":0})"))->reply, "b");
+  EXPECT_TRUE(read_text<Alt>(R"({"reply":"a","reply":"b","SmartOrderResponse":null})"));
+  EXPECT_EQ(read_text<Alt>(R"({"reply":1,"reply":"b","SmartOrderResponse":0})")->reply, "b");
   // The array form knows no aliases: one element per field.
-  EXPECT_EQ(read<Alt>(J(R"([null,"r"])"))->reply, "r");
-  EXPECT_EQ(read<Alt>(J(R"([null])")).error().text,
+  EXPECT_EQ(read_text<Alt>(R"([null,"r"])")->reply, "r");
+  EXPECT_EQ(read_text<Alt>(R"([null])").error().text,
             "invalid length 1, expected struct ConditionResult with 2 elements");
 }
 
@@ -279,21 +330,21 @@ struct Order {
   }
 };
 
-TEST(RecordReader, LenientFieldDropsItsFailure) {
+TEST_P(RecordReaderOn, LenientFieldDropsItsFailure) {
   for (std::string_view bad : {"null", "5", R"("s")", R"({"n":1})", R"([{"n":1},{"m":1}])"}) {
     std::string text = R"({"txse":"1","XBFTXSTTS":)" + std::string(bad) + "}";
-    auto r = read<Order>(J(text));
+    auto r = read_text<Order>(text);
     ASSERT_TRUE(r) << text;
     EXPECT_FALSE(r->details.has_value()) << text;
   }
-  auto ok = read<Order>(J(R"(["1",[[4]],2])"));
+  auto ok = read_text<Order>(R"(["1",[[4]],2])");
   ASSERT_TRUE(ok);
   ASSERT_TRUE(ok->details.has_value());
   EXPECT_EQ((*ok->details)[0].n, 4);
   // Still needs its element in the array form; other fields still fail.
-  EXPECT_EQ(read<Order>(J(R"(["1"])")).error().text,
+  EXPECT_EQ(read_text<Order>(R"(["1"])").error().text,
             "invalid length 1, expected struct Order with 3 elements");
-  EXPECT_EQ(read<Order>(J(R"({"txse":"1","XBFTXSTTS":1,"ttov":1.5})")).error().text,
+  EXPECT_EQ(read_text<Order>(R"({"txse":"1","XBFTXSTTS":1,"ttov":1.5})").error().text,
             "invalid type: floating point `1.5`, expected i32");
 }
 
@@ -328,9 +379,9 @@ struct Line {
   }
 };
 
-TEST(RecordReader, FlattenedGroups) {
-  auto r = read<Line>(J(
-      R"({"fsdb":4,"fsde":3,"fsdo":2,"fsda":1,"date":"d","ptid":"p","zz":[1],"AA":null})"));
+TEST_P(RecordReaderOn, FlattenedGroups) {
+  auto r = read_text<Line>(
+      R"({"fsdb":4,"fsde":3,"fsdo":2,"fsda":1,"date":"d","ptid":"p","zz":[1],"AA":null})");
   ASSERT_TRUE(r) << r.error().text;
   EXPECT_EQ(r->stock.a, 1);
   EXPECT_EQ(r->stock.b, 2);
@@ -352,37 +403,98 @@ TEST(RecordReader, FlattenedGroups) {
       {R"({"date":"d","ptid":"p","fsda":1,"fsdo":2,"fsde":3000000000})",
        "invalid value: integer `3000000000`, expected i32"},
   };
-  for (const auto& c : cases) EXPECT_EQ(read<Line>(J(c.text)).error().text, c.error) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(read_text<Line>(c.text).error().text, c.error) << c.text;
 }
 
 // ---- number kinds ------------------------------------------------------------------
 
-TEST(NumberKinds, TenthsRoundedIntegersAndNumberTexts) {
-  EXPECT_EQ(*read_option_tenths(J("25")), 2.5);
-  EXPECT_EQ(*read_option_tenths(J("7")), 0.7);
-  EXPECT_EQ(*read_option_tenths(J("0")), 0.0);
-  EXPECT_FALSE(read_option_tenths(J("null"))->has_value());
-  EXPECT_EQ(read_option_tenths(J(R"("5")")).error().text, R"(invalid type: string "5", expected f64)");
+TEST_P(RecordReaderOn, NumberKinds) {
+  EXPECT_EQ(*kind(read_option_tenths, "25"), 2.5);
+  EXPECT_EQ(*kind(read_option_tenths, "7"), 0.7);
+  EXPECT_EQ(*kind(read_option_tenths, "0"), 0.0);
+  EXPECT_FALSE(kind(read_option_tenths, "null")->has_value());
+  EXPECT_EQ(kind(read_option_tenths, R"("5")").error().text, R"(invalid type: string "5", expected f64)");
 
-  EXPECT_EQ(*read_option_rounded_integer(J("12.5")), 13);
-  EXPECT_EQ(*read_option_rounded_integer(J("-12.5")), -13);
-  EXPECT_EQ(*read_option_rounded_integer(J("100")), 100);
-  EXPECT_EQ(*read_option_rounded_integer(J("1e30")), std::numeric_limits<std::int64_t>::max());
-  EXPECT_EQ(*read_option_rounded_integer(J("-1e30")), std::numeric_limits<std::int64_t>::min());
-  EXPECT_FALSE(read_option_rounded_integer(J("null"))->has_value());
+  EXPECT_EQ(*kind(read_option_rounded_integer, "12.5"), 13);
+  EXPECT_EQ(*kind(read_option_rounded_integer, "-12.5"), -13);
+  EXPECT_EQ(*kind(read_option_rounded_integer, "100"), 100);
+  EXPECT_EQ(*kind(read_option_rounded_integer, "1e30"), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(*kind(read_option_rounded_integer, "-1e30"), std::numeric_limits<std::int64_t>::min());
+  EXPECT_FALSE(kind(read_option_rounded_integer, "null")->has_value());
 
-  EXPECT_EQ(*read_number_text(J("6460")), "6460");
-  EXPECT_EQ(*read_number_text(J("1500.0")), "1500");
-  EXPECT_EQ(*read_number_text(J("123456789012345678")), "123456789012345680");
-  EXPECT_EQ(read_number_text(J("null")).error().text, "invalid type: null, expected f64");
-  EXPECT_EQ(read_number_text(J(R"("6460")")).error().text,
+  EXPECT_EQ(*kind(read_number_text, "6460"), "6460");
+  EXPECT_EQ(*kind(read_number_text, "1500.0"), "1500");
+  EXPECT_EQ(*kind(read_number_text, "123456789012345678"), "123456789012345680");
+  EXPECT_EQ(kind(read_number_text, "null").error().text, "invalid type: null, expected f64");
+  EXPECT_EQ(kind(read_number_text, R"("6460")").error().text,
             R"(invalid type: string "6460", expected f64)");
-  EXPECT_EQ(*read_number_text_or_empty(J("null")), "");
-  EXPECT_EQ(*read_number_text_or_empty(J("2.0")), "2");
-  EXPECT_EQ(**read_option_number_text(J("1500")), "1500");
-  EXPECT_FALSE(read_option_number_text(J("null"))->has_value());
-  EXPECT_EQ(read_option_number_text(J("1500.5")).error().text,
+  EXPECT_EQ(*kind(read_number_text_or_empty, "null"), "");
+  EXPECT_EQ(*kind(read_number_text_or_empty, "2.0"), "2");
+  EXPECT_EQ(**kind(read_option_number_text, "1500"), "1500");
+  EXPECT_FALSE(kind(read_option_number_text, "null")->has_value());
+  EXPECT_EQ(kind(read_option_number_text, "1500.5").error().text,
             "invalid type: floating point `1500.5`, expected i64");
+}
+
+// ---- the fast backend's own rules ---------------------------------------------------
+
+TEST(FastBackend, RefusesTheTextsThatParseRefusesOrReadsDifferently) {
+  FastDocument doc;
+  std::string ok(kMaxDepth, '[');
+  ok += std::string(kMaxDepth, ']');
+  EXPECT_TRUE(doc.parse(ok));
+  std::string deep(kMaxDepth + 1, '[');
+  deep += std::string(kMaxDepth + 1, ']');
+  EXPECT_FALSE(doc.parse(deep));
+  for (std::string_view bad : {"", "   ", "{", "[1,2", "1 2", "nul", "{\"a\":1}x", "\"\xff\"",
+                               "\"\\ud800\"", "18446744073709551616", "-9223372036854775809"}) {
+    EXPECT_FALSE(doc.parse(bad)) << bad;
+  }
+}
+
+TEST(FastBackend, ValuesAreThoseParseGives) {
+  for (std::string_view text :
+       {R"({"b":1,"a":-2,"a":3.5,"c":[null,true,"t\u00e9\n",18446744073709551615,{"x":{}}]})",
+        R"({"_B":"q\"\\/\b\f\r\t\u0001\u001f\u007f台","A":[1e16,0.1,-0.0,2.50,1E-7]})",
+        "0", "-1", "1.0", "1e2", "-9223372036854775808", R"("")", "[]"}) {
+    FastDocument doc;
+    ASSERT_TRUE(doc.parse(text)) << text;
+    const Value fast = doc.root().to_value();
+    const Value value = J(text);
+    EXPECT_EQ(dump(fast), dump(value)) << text;
+    EXPECT_EQ(dump(doc.root()), dump(value)) << text;
+    EXPECT_EQ(fast.type(), value.type()) << text;
+  }
+  FastDocument doc;
+  ASSERT_TRUE(doc.parse(R"({"k":1,"k":2})"));
+  EXPECT_EQ(dump(doc.root()), R"({"k":2})");
+  FastValue k;
+  ASSERT_TRUE(doc.root().find("k", k));
+  EXPECT_EQ(k.to_value(), 2);  // the last, as in a json::Value
+}
+
+TEST(FastBackend, AKeyGivenTwiceLeavesTheReadToTheValue) {
+  auto read_both = [](std::string_view text) {
+    return read_fast_or_value(
+        text,
+        [](const FastValue& v) -> std::optional<ReadResult<Order>> {
+          auto r = read<Order>(v);
+          EXPECT_TRUE(r || r.error().again);
+          if (!r) return std::nullopt;
+          return r;
+        },
+        [](std::optional<Value> v) { return read<Order>(std::move(*v)); });
+  };
+  // The last value counts, also inside a lenient field, which must not
+  // swallow the fast backend's refusal.
+  auto r = read_both(R"({"txse":"1","txse":"2","XBFTXSTTS":[{"n":1,"n":2}]})");
+  ASSERT_TRUE(r) << r.error().text;
+  EXPECT_EQ(r->txse, "2");
+  ASSERT_TRUE(r->details.has_value());
+  EXPECT_EQ((*r->details)[0].n, 2);
+  FastDocument doc;
+  ASSERT_TRUE(doc.parse(R"({"txse":"1","XBFTXSTTS":[{"n":1,"n":2}]})"));
+  EXPECT_TRUE(read<Order>(doc.root()).error().again);
 }
 
 TEST(Describe, ValueRenderings) {

@@ -190,6 +190,11 @@ TEST(DecodeIncomingFrame, Kinds) {
       {frame(kPush, R"({"domn":1,"_oxtp":20})"), K::StockOrderChangeReport},
       {frame(kPush, R"({"domn":1,"_oxtp":-1})"), K::StockOrderChangeReport},
       {frame(kPush, R"({"domn":-1,"_oxtp":0})"), K::FutOptOrderReport},
+      {frame(kPush, R"({"domn":-0,"_oxtp":0})"), K::FutOptOrderReport},
+      {frame(kPush, R"({"_oxtp":-0})"), K::StockOrderChangeReport},
+      {frame(kPush, R"({"_oxtp":18446744073709551615})"), K::StockOrderChangeReport},
+      {frame(kPush, R"({"_oxtp":0,"_oxtp":30,"domn":2})"), K::FutOptOrderChangeReport},
+      {frame(kPush, R"( {"domn":2,"_oxtp":0} x)"), K::FutOptOrderReport},
       {frame(kFill, R"({"domn":1})"), K::StockFillReport},
       {frame(kFill, R"({"domn":2,"_oxtp":"x"})"), K::FutOptFillReport},
       {frame(kFill, R"([1,2])"), K::StockFillReport},
@@ -223,7 +228,19 @@ TEST(DecodeIncomingFrame, Kinds) {
     if (m.kind == K::Undecodable) {
       EXPECT_FALSE(m.reason.empty());
     }
+    // The fast route of reports gives the same kind or leaves the frame here.
+    json::FastDocument body;
+    std::size_t at = 0;
+    if (auto fast = decode_report_fast(c.text, body, at)) {
+      EXPECT_EQ(kind_name(*fast), kind_name(c.kind)) << c.text;
+    }
   }
+  json::FastDocument body;
+  std::size_t at = 0;
+  EXPECT_EQ(decode_report_fast(frame(kFill, R"({"domn":2})"), body, at), K::FutOptFillReport);
+  EXPECT_EQ(at, kFill.size());
+  EXPECT_EQ(decode_report_fast(frame(kPush, R"({"_oxtp":10})"), body, at), K::StockOrderReport);
+  EXPECT_EQ(dump(body.root()), R"({"_oxtp":10})");
 }
 
 TEST(DecodeIncomingFrame, ReplyCarriesCallIdAndWholeBody) {

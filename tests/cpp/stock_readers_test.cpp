@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/json/fast.h"
 #include "core/json/json.h"
 #include "core/log/log.h"
 #include "core/log/setup.h"
@@ -18,6 +19,7 @@
 #include "core/wire/field_readers.h"
 #include "core/base/printed.h"
 #include "tests/cpp/program_log.h"
+#include "tests/cpp/two_backends.h"
 
 namespace zelto::wire {
 namespace {
@@ -364,10 +366,10 @@ OrderResult expected_order() {
 }
 
 TEST(StockOrderRecord, ObjectAndArrayFormsGiveTheSameResult) {
-  auto from_object = OrderResult::deserialize(J(kOrderObject));
+  auto from_object = testing::both<OrderResult>(J(kOrderObject));
   ASSERT_TRUE(from_object) << from_object.error().text;
   EXPECT_EQ(*from_object, expected_order());
-  auto from_array = OrderResult::deserialize(J(kOrderArray));
+  auto from_array = testing::both<OrderResult>(J(kOrderArray));
   ASSERT_TRUE(from_array) << from_array.error().text;
   EXPECT_EQ(*from_array, expected_order());
   EXPECT_EQ(base::pretty(*from_object), kOrderPretty);
@@ -420,7 +422,7 @@ TEST(StockOrderRecord, ReadErrors) {
       {"[null, null]", "invalid type: null, expected i32"},
   };
   for (const auto& c : cases) {
-    auto r = OrderResult::deserialize(J(c.input));
+    auto r = testing::both<OrderResult>(J(c.input));
     ASSERT_FALSE(r) << c.input;
     EXPECT_EQ(r.error().text, c.error) << c.input;
   }
@@ -428,19 +430,19 @@ TEST(StockOrderRecord, ReadErrors) {
   // unless an element fails first.
   auto a = J(kOrderArray);
   Value short27(a.begin(), a.begin() + 27);
-  EXPECT_EQ(OrderResult::deserialize(short27).error().text,
+  EXPECT_EQ(testing::both<OrderResult>(short27).error().text,
             "invalid length 27, expected struct OrderResultHidden with 34 elements");
   Value long35 = a;
   long35.push_back(1);
-  EXPECT_EQ(OrderResult::deserialize(long35).error().text,
+  EXPECT_EQ(testing::both<OrderResult>(long35).error().text,
             "invalid length 35, expected fewer elements in array");
   long35[15] = 5.0;
-  EXPECT_EQ(OrderResult::deserialize(long35).error().text,
+  EXPECT_EQ(testing::both<OrderResult>(long35).error().text,
             "invalid type: floating point `5.0`, expected i64");
 }
 
 TEST(StockOrderRecord, NegativeAndLargeQuantitiesRead) {
-  auto r = OrderResult::deserialize(J(
+  auto r = testing::both<OrderResult>(J(
       R"({"domn": 1, "date": "d", "txse": "s", "comp": 1, "sett": "a", "txsh": -5,
           "txvs": 3000000000, "txex": 4294967296, "ttov": -1, "txem": -12.5})"));
   ASSERT_TRUE(r) << r.error().text;
@@ -454,7 +456,7 @@ TEST(StockOrderRecord, NegativeAndLargeQuantitiesRead) {
 TEST(StockOrderRecord, UnknownCodesGiveVariantsAndLogLines) {
   LogCapture logs;
   logs.take();
-  auto r = OrderResult::deserialize(J(
+  auto r = testing::both<OrderResult>(J(
       R"({"domn": 1, "lino": 0, "sess": 0, "date": "d", "txse": "s", "comp": 1, "sett": "a",
           "losh": 3, "txpt": 15, "txtr": 5, "txcn": 7, "ttpt": 99})"));
   ASSERT_TRUE(r) << r.error().text;
@@ -471,6 +473,33 @@ TEST(StockOrderRecord, UnknownCodesGiveVariantsAndLogLines) {
                              u + "7, parse TimeInForce Undefined Enum",
                              u + "15, parse PriceType UnSupported Enum",
                              u + "5, parse OrderType UnSupported Enum"}));
+}
+
+TEST(StockOrderRecord, AFastReadWritesItsLogLinesOnlyWhenItHolds) {
+  LogCapture logs;
+  logs.take();
+  auto read_text = [](std::string_view text) {
+    return json::read_fast_or_value(
+        text,
+        [](const json::FastValue& v) -> std::optional<json::ReadResult<OrderResult>> {
+          auto r = OrderResult::deserialize(v);
+          if (!r) return std::nullopt;
+          return r;
+        },
+        [](std::optional<Value> v) { return OrderResult::deserialize(std::move(*v)); });
+  };
+  const std::string head = R"({"domn": 1, "lino": 0, "sess": 0, "date": "d", "txse": "s",
+                                "comp": 1, "sett": "a", "losh": 3, "txtr": 5)";
+  const std::string u(kUtils);
+  const std::vector<std::string> lines = {u + "3, parse BSAction UnSupported Enum",
+                                          u + "5, parse OrderType UnSupported Enum"};
+  ASSERT_TRUE(read_text(head + "}"));
+  EXPECT_EQ(logs.take(), lines);
+  // txvs fails after both codes were read (keys in byte order): the fast read
+  // fails, the value read gives the error, and each line is written once.
+  EXPECT_EQ(read_text(head + R"(, "txvs": 1.5})").error().text,
+            "invalid type: floating point `1.5`, expected i64");
+  EXPECT_EQ(logs.take(), lines);
 }
 
 TEST(StockOrderConversion, MarketTypeRule) {
@@ -530,7 +559,7 @@ TEST(StockOrderConversion, MarketTypeRule) {
 
 TEST(StockOrderConversion, StatusPreOrderTimeMessageAndMoneyRules) {
   auto read = [](std::string extra) {
-    auto r = OrderResult::deserialize(
+    auto r = testing::both<OrderResult>(
         J(R"({"domn": 1, "date": "d", "txse": "s", "comp": 1, "sett": "a")" +
           (extra.empty() ? "" : ", " + extra) + "}"));
     EXPECT_TRUE(r) << extra;
@@ -592,7 +621,7 @@ TEST(StockOrderHistory, WrapperFormsAndLenience) {
       {R"({"XBFTXSTTS": [[null, "t", null, null, null, null, null]]})", std::nullopt},
   };
   for (const auto& c : cases) {
-    auto r = OrderResult::deserialize(
+    auto r = testing::both<OrderResult>(
         J(R"({"domn": 1, "date": "d", "txse": "s", "comp": 1, "sett": "a", "XBFTXSTTS": )" +
           std::string(c.history) + "}"));
     ASSERT_TRUE(r) << c.history << ": " << r.error().text;
@@ -703,7 +732,7 @@ TEST(StockOrderPrinted, OptionalValuesFloatsAndDetails) {
   EXPECT_NE(base::pretty(r).find("    buy_sell: None,\n"), std::string::npos);
 
   // The one-line form keeps the detail list in its multi-line layout.
-  auto full = OrderResult::deserialize(J(kOrderObject));
+  auto full = testing::both<OrderResult>(J(kOrderObject));
   ASSERT_TRUE(full);
   full->details->push_back(full->details->front());
   const std::string line = base::printed(*full);
@@ -750,15 +779,15 @@ FilledData expected_fill() {
 }
 
 TEST(StockFills, ObjectAndArrayForms) {
-  auto o = FilledData::deserialize(J(kFillObject));
+  auto o = testing::both<FilledData>(J(kFillObject));
   ASSERT_TRUE(o) << o.error().text;
   EXPECT_EQ(*o, expected_fill());
-  auto a = FilledData::deserialize(J(kFillArray));
+  auto a = testing::both<FilledData>(J(kFillArray));
   ASSERT_TRUE(a) << a.error().text;
   EXPECT_EQ(*a, expected_fill());
   EXPECT_EQ(base::pretty(*o), kFillPretty);
 
-  auto f = FilledData::deserialize(J(
+  auto f = testing::both<FilledData>(J(
       R"({"date": "d", "comp": 12.5, "sett": "a", "comm": "c", "symb": "s", "losh": 3, "txtr": 7,
           "txse": "q", "fxse": "f", "agpr": 100, "agsh": 3000000000, "fxpr": 1e16, "fxtm": "t",
           "clor": ""})"));
@@ -808,7 +837,7 @@ TEST(StockFills, ReadErrors) {
       {J(R"([5])"), "invalid type: integer `5`, expected a string"},
   };
   for (const auto& c : cases) {
-    auto r = FilledData::deserialize(c.input);
+    auto r = testing::both<FilledData>(c.input);
     ASSERT_FALSE(r) << json::dump(c.input);
     EXPECT_EQ(r.error().text, c.error) << json::dump(c.input);
   }

@@ -10,7 +10,7 @@ import time
 import pytest
 
 import _zelto_kiv as z
-from conftest import run_python
+from conftest import run_python, wait_for
 from fake_broker import Reply, frames
 from frames_helpers import (Session, call_and_frame, check_other_call_finishes_first,
                             check_refusals, check_refused_after_logout, compact, last_frame,
@@ -619,6 +619,46 @@ def test_callbacks_run_while_a_query_waits(session):
     assert result.is_success, result.message
     assert len(called) == 1 and called[0][0] < done
     assert called[0][1:] == (None, "00000000777")
+
+
+def test_replies_interleaved_with_pushes_reach_their_calls_and_pushes_keep_their_order(session):
+    # Four threads place orders while the broker pushes order reports between the
+    # replies: each reply echoes its request's user_def, so a reply handed to another
+    # call shows; the reports must reach the callback complete and in order.
+    seen = []
+    session.sdk.set_on_order(lambda text, r: seen.append(r.seq_no))
+
+    def answer(frame, broker):
+        echoed = dict(ORDER_RECORD, clor=frame.payload.get("clor"))
+        report = dict(ORDER_RECORD, _oxtp=0, txse=f"{next(numbers):011d}")
+        return Reply(body=frames.ok_body(ORDER, count=1, XBFTXORD=echoed),
+                     pushes=[frames.notify_frame("XBFTXORD", report, account="9801234")])
+
+    numbers = iter(range(1, 1000))
+    session.broker.script(ORDER, answer)
+    results = {}
+
+    def place(worker):
+        for i in range(15):
+            tag = f"w{worker}n{i}"
+            results[tag] = session.sdk.stock.place_order(session.stock, order(user_def=tag))
+
+    threads = [threading.Thread(target=place, args=(w,)) for w in range(4)]
+    for t in threads:
+        t.start()
+    for n in range(60):  # reports from a second source, between the calls' own
+        session.broker.push(frames.notify_frame(
+            "XBFTXORD", dict(ORDER_RECORD, _oxtp=0, txse=f"9{n:010d}"), account="9801234"))
+    for t in threads:
+        t.join(60)
+    assert len(results) == 60
+    for tag, result in results.items():
+        assert result.is_success, result.message
+        assert result.data.user_def == tag
+    assert wait_for(lambda: len(seen) == 120), len(seen)
+    for source in ("0", "9"):  # each source's reports in the order they were sent
+        mine = [n for n in seen if n[0] == source]
+        assert mine == sorted(mine) and len(mine) == 60
 
 
 def test_a_callback_queries_while_another_thread_holds_the_core(session):

@@ -10,7 +10,10 @@
 #include <utility>
 
 #include "core/base/errors.h"
+#include "core/json/fast.h"
 #include "core/protocol/catalogue.h"
+#include "core/protocol/incoming.h"
+#include "core/protocol/status.h"
 #include "core/session/remote_call.h"
 #include "core/session/sdk_core.h"
 #include "core/wire/account.h"
@@ -46,6 +49,46 @@ base::Result<nlohmann::json> request(session::SdkCore& core, const protocol::Ope
                                      const wire::Account& account, wire::StockCommon common,
                                      Record record) {
   return write_and<&session::call>(core, operation, account, std::move(common), std::move(record));
+}
+
+// Sends the request and waits for the reply as it came, its status not yet
+// checked: for read_reply.
+template <class Record>
+base::Result<session::Raw> request_raw(session::SdkCore& core,
+                                       const protocol::Operation& operation,
+                                       const wire::Account& account, wire::StockCommon common,
+                                       Record record) {
+  return write_and<&session::call_unchecked>(core, operation, account, std::move(common),
+                                             std::move(record));
+}
+
+// Checks the status of a reply from request_raw and reads it, on the caller's
+// thread: with `fast` (std::optional<R>(const json::FastValue&)) when the fast
+// value backend takes the frame, else, or where `fast` gives none, with `slow`
+// (Expected<R, SdkError>(const nlohmann::json&)) from its json::Value; every
+// outcome is the one the json::Value route gives.
+template <class Fast, class Slow>
+auto read_reply(base::Result<session::Raw> raw, Fast fast, Slow slow)
+    -> base::Result<typename decltype(slow(std::declval<const nlohmann::json&>()))::value_type> {
+  if (!raw) return base::unexpected(std::move(raw).error());
+  {
+    json::FastDocument body;
+    if (protocol::decode_fast(raw->frame, body).route == protocol::FastFrame::Route::Reply) {
+      if (auto status = protocol::check_reply_status(body.root())) {
+        if (*status) return base::unexpected(base::Error(std::move(**status)));
+        json::detail::LogHold hold;
+        if (auto r = fast(body.root())) {
+          hold.commit();
+          return std::move(*r);
+        }
+      }
+    }
+  }
+  auto body = session::reply_body(*raw);
+  if (!body) return base::unexpected(std::move(body).error());
+  auto reply = protocol::check_reply_status(std::move(*body));
+  if (!reply) return base::unexpected(base::Error(std::move(reply).error()));
+  return lift(slow(*reply));
 }
 
 // Sends the request without waiting: the pending reply, for finish_call.

@@ -29,11 +29,12 @@ ListResult<OrderResult> todays_orders(session::SdkCore& core, const Account& acc
     return base::unexpected(ready.error());
   }
   const auto start = std::chrono::steady_clock::now();
-  auto reply = request(core, protocol::operations::call_get_order_results, account,
-                       stock_common(core), wire::OrderResultRequest::today(detail));
+  auto reply = request_raw(core, protocol::operations::call_get_order_results, account,
+                           stock_common(core), wire::OrderResultRequest::today(detail));
   log_elapsed("[order_result]: ", start);
-  if (!reply) return base::unexpected(std::move(reply).error());
-  return lift(wire::read_order_results(*reply));
+  return read_reply(
+      std::move(reply), [](const json::FastValue& v) { return wire::read_order_results(v); },
+      [](const nlohmann::json& v) { return wire::read_order_results(v); });
 }
 
 }  // namespace
