@@ -108,4 +108,17 @@ std::string dump(const Value& v) {
   return v.dump(-1, ' ', /*ensure_ascii=*/false, Value::error_handler_t::replace);
 }
 
+void append_quoted(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\') {
+      out += dump(Value(std::string(text)));
+      return;
+    }
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
 }  // namespace zelto::json

@@ -65,4 +65,8 @@ std::string prefix_failure(std::string_view text, std::size_t pos = 0);
 // This is the one escaping shared by request frames and the request signer.
 std::string dump(const Value& v);
 
+// Appends `text` as a JSON string exactly as dump writes it: a text of plain
+// printable ASCII is copied between its quotes, any other goes through dump.
+void append_quoted(std::string& out, std::string_view text);
+
 }  // namespace zelto::json

@@ -1,5 +1,8 @@
 #include "core/protocol/request_frame.h"
 
+#include "core/json/json.h"
+#include "core/wire/flat_payload.h"
+
 namespace zelto::protocol {
 
 std::string request_id_text(std::uint32_t id) { return std::to_string(id); }
@@ -8,13 +11,24 @@ std::string compact_json(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// Written as text: it is built under the connector's lock. Its keys stand in
+// ascending byte order, as an object's compact text has them.
 std::string build_header(std::string_view oprn, std::string_view request_id,
                          std::string_view intf) {
-  nlohmann::json header = nlohmann::json::object();
-  header["_oprn"] = std::string(oprn);
-  header["_requestID"] = std::string(request_id);
-  if (!intf.empty()) header["_intf"] = std::string(intf);
-  return compact_json(header);
+  std::string header;
+  header.reserve(oprn.size() + request_id.size() + intf.size() + 40);
+  header += '{';
+  if (!intf.empty()) {
+    header += "\"_intf\":";
+    json::append_quoted(header, intf);
+    header += ',';
+  }
+  header += "\"_oprn\":";
+  json::append_quoted(header, oprn);
+  header += ",\"_requestID\":";
+  json::append_quoted(header, request_id);
+  header += '}';
+  return header;
 }
 
 std::string compose_frame(std::string_view header_text, const nlohmann::json& payload) {
@@ -28,6 +42,13 @@ constexpr const char* kMaskedKeys[] = {"auin", "auth", "auau"};
 
 bool has_masked_member(const nlohmann::json& payload) {
   if (!payload.is_object()) return false;
+  for (const char* key : kMaskedKeys) {
+    if (payload.contains(key)) return true;
+  }
+  return false;
+}
+
+bool has_masked_member(wire::FlatPayload& payload) {
   for (const char* key : kMaskedKeys) {
     if (payload.contains(key)) return true;
   }
@@ -49,6 +70,12 @@ std::string printable_frame(std::string_view header_text, const nlohmann::json& 
                             std::string_view composed) {
   if (!has_masked_member(payload)) return std::string(composed);
   return printable_frame(header_text, payload);
+}
+
+std::string printable_frame(std::string_view header_text, wire::FlatPayload& payload,
+                            std::string_view composed) {
+  if (!has_masked_member(payload)) return std::string(composed);
+  return printable_frame(header_text, payload.to_json());
 }
 
 }  // namespace zelto::protocol

@@ -8,6 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+namespace zelto::wire {
+class FlatPayload;
+}
+
 namespace zelto::protocol {
 
 template <class T>
@@ -41,6 +45,9 @@ std::string printable_frame(std::string_view header_text, const nlohmann::json& 
 // The same, given the frame already composed from them: a payload without
 // secrets is shown as that frame, with no second serialisation.
 std::string printable_frame(std::string_view header_text, const nlohmann::json& payload,
+                            std::string_view composed);
+// The same for a payload written as text (core/wire/flat_payload.h).
+std::string printable_frame(std::string_view header_text, wire::FlatPayload& payload,
                             std::string_view composed);
 inline constexpr const char* kSecretMask = "***";
 

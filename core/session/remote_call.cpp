@@ -13,6 +13,7 @@
 #include "core/protocol/request_frame.h"
 #include "core/protocol/status.h"
 #include "core/session/request_signer.h"
+#include "core/wire/flat_payload.h"
 
 namespace zelto::session {
 
@@ -56,6 +57,12 @@ bool shows_frame(bool waiting) {
 
 PayloadText write_payload(const nlohmann::json& payload, bool waiting) {
   PayloadText text{protocol::compact_json(payload), {}};
+  if (shows_frame(waiting)) text.shown = protocol::printable_frame({}, payload, text.sent);
+  return text;
+}
+
+PayloadText write_payload(wire::FlatPayload& payload, bool waiting) {
+  PayloadText text{payload.text(), {}};
   if (shows_frame(waiting)) text.shown = protocol::printable_frame({}, payload, text.sent);
   return text;
 }
@@ -149,7 +156,8 @@ Result<nlohmann::json> checked(Result<session::Raw> item) {
   return std::move(*status);
 }
 
-void sign_for(const Operation& op, const IdentityRef& identity, nlohmann::json& payload) {
+template <class Payload>
+void sign_for(const Operation& op, const IdentityRef& identity, Payload& payload) {
   if (op.sign && identity) session::sign_request(identity, payload);
 }
 
@@ -211,7 +219,8 @@ Result<nlohmann::json> await_reply(PendingReply& pending, session::WaitLimits li
 
 // The SDK core's forms: the payload text is written before the connector's
 // lock is taken, and the write is waited for after it is released.
-Result<Sent> send_on_core(SdkCore& core, const Operation& operation, const nlohmann::json& payload,
+template <class Payload>
+Result<Sent> send_on_core(SdkCore& core, const Operation& operation, Payload& payload,
                           bool waiting, std::chrono::nanoseconds& timeout) {
   auto text = write_payload(payload, waiting);
   auto posted = [&] {
@@ -237,13 +246,26 @@ Result<session::Raw> call_unchecked(SdkCore& core, const Operation& operation,
   return wait_raw(*sent, timeout);
 }
 
-Result<PendingReply> send_call(SdkCore& core, const Operation& operation, nlohmann::json payload) {
+namespace {
+template <class Payload>
+Result<PendingReply> send_without_waiting(SdkCore& core, const Operation& operation,
+                                          Payload& payload) {
   if (base::interrupted()) return unexpected(Error(TransportError::Interrupted));
   sign_for(operation, core.signing_identity(), payload);
   std::chrono::nanoseconds timeout{};
   auto sent = send_on_core(core, operation, payload, false, timeout);
   if (!sent) return unexpected(std::move(sent).error());
   return PendingReply{std::move(sent->receiver), timeout, std::move(sent->call_id)};
+}
+}  // namespace
+
+Result<PendingReply> send_call(SdkCore& core, const Operation& operation, nlohmann::json payload) {
+  return send_without_waiting(core, operation, payload);
+}
+
+Result<PendingReply> send_call(SdkCore& core, const Operation& operation,
+                               wire::FlatPayload payload) {
+  return send_without_waiting(core, operation, payload);
 }
 
 void log_elapsed(std::string_view prefix, std::chrono::steady_clock::time_point start) {

@@ -22,6 +22,7 @@
 #include "core/session/sdk_core.h"
 #include "core/session/waiting_call_registry.h"
 #include "core/session/ws_connector.h"
+#include "core/wire/flat_payload.h"
 
 namespace zelto::session {
 
@@ -62,6 +63,10 @@ base::Result<nlohmann::json> call(SdkCore& core, const Operation& operation,
                                   nlohmann::json payload);
 base::Result<PendingReply> send_call(SdkCore& core, const Operation& operation,
                                      nlohmann::json payload);
+// The same for a payload written as text, the form of the order-changing calls:
+// signed, written and framed with no object built.
+base::Result<PendingReply> send_call(SdkCore& core, const Operation& operation,
+                                     wire::FlatPayload payload);
 // As call, with the reply as it came and its status not yet checked, for a
 // caller that reads it on the fast value backend (protocol/status.h checks it).
 base::Result<Raw> call_unchecked(SdkCore& core, const Operation& operation,

@@ -38,4 +38,13 @@ void sign_request(const session::IdentityRef& identity, nlohmann::json& payload)
   payload["_sign"] = held->sign(texts.values);
 }
 
+void sign_request(const session::IdentityRef& identity, wire::FlatPayload& payload) {
+  if (!identity) return;
+  const session::IdentityRef held = identity;
+  auto texts = payload.signing_texts();
+  payload["_sigs"] = held->serial_text();
+  payload["_sigf"] = std::move(texts.keys);
+  payload["_sign"] = held->sign(texts.values);
+}
+
 }  // namespace zelto::session

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/session/signing_identity.h"
+#include "core/wire/flat_payload.h"
 
 namespace zelto::session {
 
@@ -24,5 +25,7 @@ SigningTexts signing_texts(const nlohmann::json& payload);
 // Adds the three members to `payload`, replacing any of the same keys. No
 // identity (none loaded) or a payload that is not an object: left unchanged.
 void sign_request(const session::IdentityRef& identity, nlohmann::json& payload);
+// The same for a payload written as text: the texts come from its members.
+void sign_request(const session::IdentityRef& identity, wire::FlatPayload& payload);
 
 }  // namespace zelto::session

@@ -53,11 +53,6 @@ Account Account::from_account_inner(const AccountInner& inner) {
   return a;
 }
 
-void Account::serialize_flat(nlohmann::json& payload) const {
-  payload["comp"] = branch_no;
-  payload["sett"] = account;
-}
-
 json::ReadResult<AccountResponse> read_account_response(json::Value reply) {
   return AccountResponse::reader().read(std::move(reply));
 }

@@ -53,7 +53,12 @@ struct Account {
   static Account from_account_inner(const AccountInner& inner);
 
   // Adds the account block of a request payload: "comp" and "sett".
-  void serialize_flat(nlohmann::json& payload) const;
+  // `payload`: a payload object or a FlatPayload.
+  template <class P>
+  void serialize_flat(P& payload) const {
+    payload["comp"] = branch_no;
+    payload["sett"] = account;
+  }
 
   bool operator==(const Account&) const = default;
 

@@ -1,5 +1,6 @@
 #include "core/wire/futopt_payloads.h"
 
+#include "core/wire/flat_payload.h"
 #include "core/wire/stock_payloads.h"
 
 namespace zelto::wire {
@@ -61,7 +62,8 @@ std::string_view change_batch_market_text(FutOptMarketType market_type) {
 
 namespace {
 
-void write_order_keys(Payload& p, const wire::FutOptOrderRequest& o,
+template <class P>
+void write_order_keys(P& p, const wire::FutOptOrderRequest& o,
                       const std::string& suffix) {
   auto key = [&](const char* stem) { return stem + suffix; };
   p[key("lino")] = wire_value(o.market_type);
@@ -84,19 +86,22 @@ void write_order_keys(Payload& p, const wire::FutOptOrderRequest& o,
   put_if(p, key("clor"), o.user_def);
 }
 
-void write_change_batch_keys(Payload& p, const char* oxtp, const WriteContext& ctx) {
+template <class P>
+void write_change_batch_keys(P& p, const char* oxtp, const WriteContext& ctx) {
   p["_oxtp"] = oxtp;
   p["date"] = local_date_text(ctx.now);
 }
 
 }  // namespace
 
-void write_keys(Payload& p, const wire::FutOptOrderRequest& order, const WriteContext&) {
+template <class P>
+void write_keys(P& p, const wire::FutOptOrderRequest& order, const WriteContext&) {
   p["_oxtp"] = wire_value(order.oxtp);
   write_order_keys(p, order, "");
 }
 
-void write_keys(Payload& p, const FutOptCancelData& c, const WriteContext&) {
+template <class P>
+void write_keys(P& p, const FutOptCancelData& c, const WriteContext&) {
   p["_oxtp"] = wire_value(c.oxtp);
   p["txse"] = c.txse;
   p["comm"] = c.comm;
@@ -104,21 +109,25 @@ void write_keys(Payload& p, const FutOptCancelData& c, const WriteContext&) {
   p["symb"] = c.symb;
 }
 
-void write_keys(Payload& p, const FutOptModifyPrice& m, const WriteContext&) {
+template <class P>
+void write_keys(P& p, const FutOptModifyPrice& m, const WriteContext&) {
   write_price_change_keys(p, m, m.symbol);
 }
 
-void write_keys(Payload& p, const FutOptModifyLot& m, const WriteContext&) {
+template <class P>
+void write_keys(P& p, const FutOptModifyLot& m, const WriteContext&) {
   write_quantity_change_keys(p, m, m.symbol);
 }
 
-void write_keys(Payload& p, const FutOptBatchPlace& batch, const WriteContext&) {
+template <class P>
+void write_keys(P& p, const FutOptBatchPlace& batch, const WriteContext&) {
   p["_oxtp"] = "10";
   std::size_t n = 0;
   for (const auto& order : batch.orders) write_order_keys(p, order, std::to_string(++n));
 }
 
-void write_keys(Payload& p, const FutOptBatchCancel& batch, const WriteContext& ctx) {
+template <class P>
+void write_keys(P& p, const FutOptBatchCancel& batch, const WriteContext& ctx) {
   write_change_batch_keys(p, "30", ctx);
   std::size_t n = 0;
   for (const auto& item : batch.items) {
@@ -128,7 +137,8 @@ void write_keys(Payload& p, const FutOptBatchCancel& batch, const WriteContext& 
   }
 }
 
-base::Result<void> write_keys(Payload& p, const FutOptBatchModifyPrice& batch,
+template <class P>
+base::Result<void> write_keys(P& p, const FutOptBatchModifyPrice& batch,
                                    const WriteContext& ctx) {
   write_change_batch_keys(p, "15", ctx);
   std::size_t n = 0;
@@ -141,7 +151,8 @@ base::Result<void> write_keys(Payload& p, const FutOptBatchModifyPrice& batch,
   return {};
 }
 
-void write_keys(Payload& p, const FutOptBatchModifyLot& batch, const WriteContext& ctx) {
+template <class P>
+void write_keys(P& p, const FutOptBatchModifyLot& batch, const WriteContext& ctx) {
   write_change_batch_keys(p, "20", ctx);
   std::size_t n = 0;
   for (const auto& m : batch.items) {
@@ -151,5 +162,19 @@ void write_keys(Payload& p, const FutOptBatchModifyLot& batch, const WriteContex
     p[numbered("ttva", n)] = m.new_quantity;
   }
 }
+
+#define ZELTO_FUTOPT_WRITERS(P)                                                            \
+  template void write_keys(P&, const wire::FutOptOrderRequest&, const WriteContext&);      \
+  template void write_keys(P&, const FutOptCancelData&, const WriteContext&);              \
+  template void write_keys(P&, const FutOptModifyPrice&, const WriteContext&);             \
+  template void write_keys(P&, const FutOptModifyLot&, const WriteContext&);               \
+  template void write_keys(P&, const FutOptBatchPlace&, const WriteContext&);              \
+  template void write_keys(P&, const FutOptBatchCancel&, const WriteContext&);             \
+  template base::Result<void> write_keys(P&, const FutOptBatchModifyPrice&,                \
+                                         const WriteContext&);                             \
+  template void write_keys(P&, const FutOptBatchModifyLot&, const WriteContext&);
+ZELTO_FUTOPT_WRITERS(Payload)
+ZELTO_FUTOPT_WRITERS(FlatPayload)
+#undef ZELTO_FUTOPT_WRITERS
 
 }  // namespace zelto::wire

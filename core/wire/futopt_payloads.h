@@ -115,23 +115,33 @@ std::string_view change_batch_market_text(wire::FutOptMarketType market_type);
 // Place: "_oxtp", "lino", "losh", "symb", "mark", "exdt", "txpt", "txpr" and
 // "txsh" (null when absent), "txcn", "txtr", then only when set "capu",
 // "stpr", "sesy", "secp", "sesp", "seed", "sels", "clor".
-void write_keys(Payload& p, const wire::FutOptOrderRequest& order, const WriteContext& ctx);
+// Each writer below writes into a Payload object or a FlatPayload (both
+// instantiated in futopt_payloads.cpp).
+template <class P>
+void write_keys(P& p, const wire::FutOptOrderRequest& order, const WriteContext& ctx);
 // "_oxtp" "30", "txse", "comm", "date", "symb".
-void write_keys(Payload& p, const FutOptCancelData& cancel, const WriteContext& ctx);
+template <class P>
+void write_keys(P& p, const FutOptCancelData& cancel, const WriteContext& ctx);
 // "txse", "comm", "date", "asty", "symb", "ttra" and "ttpt" when set; no "_oxtp".
-void write_keys(Payload& p, const FutOptModifyPrice& change, const WriteContext& ctx);
+template <class P>
+void write_keys(P& p, const FutOptModifyPrice& change, const WriteContext& ctx);
 // "txse", "comm", "date", "asty", "symb", "ttva" (integer); no "_oxtp".
-void write_keys(Payload& p, const FutOptModifyLot& change, const WriteContext& ctx);
+template <class P>
+void write_keys(P& p, const FutOptModifyLot& change, const WriteContext& ctx);
 
 // "_oxtp" "10", then per order the place keys without "_oxtp".
-void write_keys(Payload& p, const FutOptBatchPlace& batch, const WriteContext& ctx);
+template <class P>
+void write_keys(P& p, const FutOptBatchPlace& batch, const WriteContext& ctx);
 // The change batches: "_oxtp" ("30", "15", "20"), "date" (the local date at
 // ctx.now), then per item "linoN" (change_batch_market_text) and the item's
 // keys: cancel "commN" (null without order number); price "txseN", "ttraN" and
 // "ttptN" when set (fails on an item with neither); lot "txseN", "ttvaN".
-void write_keys(Payload& p, const FutOptBatchCancel& batch, const WriteContext& ctx);
-base::Result<void> write_keys(Payload& p, const FutOptBatchModifyPrice& batch,
+template <class P>
+void write_keys(P& p, const FutOptBatchCancel& batch, const WriteContext& ctx);
+template <class P>
+base::Result<void> write_keys(P& p, const FutOptBatchModifyPrice& batch,
                                    const WriteContext& ctx);
-void write_keys(Payload& p, const FutOptBatchModifyLot& batch, const WriteContext& ctx);
+template <class P>
+void write_keys(P& p, const FutOptBatchModifyLot& batch, const WriteContext& ctx);
 
 }  // namespace zelto::wire

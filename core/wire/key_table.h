@@ -32,7 +32,8 @@ struct Key {
   M R::*member;
   bool null_when_absent = false;
 
-  void write(Payload& p, const R& r) const {
+  template <class P>
+  void write(P& p, const R& r) const {
     const M& v = r.*member;
     if constexpr (base::is_optional<M>::value) {
       if (null_when_absent) {
@@ -62,8 +63,8 @@ template <class... Keys>
 struct KeyTable {
   std::tuple<Keys...> keys;
 
-  template <class R>
-  void write(Payload& p, const R& r) const {
+  template <class P, class R>
+  void write(P& p, const R& r) const {
     std::apply([&](const auto&... k) { (k.write(p, r), ...); }, keys);
   }
 };

@@ -18,14 +18,6 @@ StockCommon order_common(StockCommon base, bool unblock, std::optional<wire::Oxt
   return base;
 }
 
-void write_common_keys(Payload& p, const StockCommon& common) {
-  put_if(p, "_oxtp", common.oxtp);
-  put_if(p, "clerk", common.clerk);
-  p["domn"] = common.domain;
-  p["sbdm"] = common.sub_domain;
-  put_if(p, "_asyn", common.async_flag);
-}
-
 std::string payload_text(const Payload& p) {
   return json::dump(p);
 }

@@ -15,7 +15,10 @@
 //   void write_keys(Payload& p, const Record& r, const WriteContext& ctx);
 // or, for the writers that can fail,
 //   base::Result<void> write_keys(Payload& p, const Record& r, const WriteContext& ctx);
-// write_payload runs the envelope steps around it.
+// write_payload runs the envelope steps around it. The writers of the
+// order-changing calls are templates over the payload they write into: a
+// Payload object, or a FlatPayload (core/wire/flat_payload.h), which writes the
+// same text with no object built.
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -84,15 +87,15 @@ Command<T> make_command(std::optional<wire::Account> account,
 
 // Writes the common block: "_oxtp" and "clerk" when set, "domn", "sbdm",
 // "_asyn" when set.
-void write_common_keys(Payload& p, const StockCommon& common);
+template <class P>
+void write_common_keys(P& p, const StockCommon& common);
 
-// Writes a payload: account block, common block, the record's keys (a key the
-// record repeats replaces the envelope's), then "_json". Fails only when the
-// record's writer fails; then nothing is to be sent.
-template <class T>
-base::Result<Payload> write_payload(const Command<T>& command,
-                                         const WriteContext& ctx = WriteContext{}) {
-  Payload p = Payload::object();
+// Writes a payload into `p` (a Payload object, or a FlatPayload for the
+// writers that have that form): account block, common block, the record's
+// keys (a key the record repeats replaces the envelope's), then "_json".
+// Fails only when the record's writer fails; then nothing is to be sent.
+template <class P, class T>
+base::Result<void> write_payload_into(P& p, const Command<T>& command, const WriteContext& ctx) {
   if (command.account) command.account->serialize_flat(p);
   if (command.stock_common) write_common_keys(p, *command.stock_common);
   if constexpr (requires { T::keys.write(p, command.data); }) {
@@ -104,6 +107,17 @@ base::Result<Payload> write_payload(const Command<T>& command,
     if (!written) return base::unexpected(std::move(written).error());
   }
   p["_json"] = command.is_json;
+  return {};
+}
+
+// The payload as an object.
+template <class T>
+base::Result<Payload> write_payload(const Command<T>& command,
+                                    const WriteContext& ctx = WriteContext{}) {
+  Payload p = Payload::object();
+  if (auto written = write_payload_into(p, command, ctx); !written) {
+    return base::unexpected(std::move(written).error());
+  }
   return p;
 }
 
@@ -131,8 +145,8 @@ nlohmann::json or_null(const std::optional<T>& v) {
 }
 
 // Writes the key only when the value is present.
-template <class T>
-void put_if(Payload& p, const std::string& key, const std::optional<T>& v) {
+template <class P, class T>
+void put_if(P& p, const std::string& key, const std::optional<T>& v) {
   if (!v) return;
   if constexpr (wire::WireCodedEnum<T>) {
     p[key] = wire_value(*v);
@@ -141,6 +155,13 @@ void put_if(Payload& p, const std::string& key, const std::optional<T>& v) {
   }
 }
 
-// The date in the machine's local time zone at `now`, as "%Y%m%d".
+template <class P>
+void write_common_keys(P& p, const StockCommon& common) {
+  put_if(p, "_oxtp", common.oxtp);
+  put_if(p, "clerk", common.clerk);
+  p["domn"] = common.domain;
+  p["sbdm"] = common.sub_domain;
+  put_if(p, "_asyn", common.async_flag);
+}
 
 }  // namespace zelto::wire

@@ -1,5 +1,7 @@
 #include "core/wire/stock_payloads.h"
 
+#include "core/wire/flat_payload.h"
+
 namespace zelto::wire {
 
 CancelData CancelData::make(std::string seq_no, std::string order_no, std::string date,
@@ -29,7 +31,8 @@ namespace {
 
 // The keys of one order, each under stem + suffix (an empty suffix for a
 // single order). A batch writes "sess" always.
-void write_order_keys(Payload& p, const wire::Order& o, const std::string& suffix,
+template <class P>
+void write_order_keys(P& p, const wire::Order& o, const std::string& suffix,
                       bool batch) {
   auto key = [&](const char* stem) { return stem + suffix; };
   p[key("lino")] = wire_value(o.market_type);
@@ -49,7 +52,8 @@ void write_order_keys(Payload& p, const wire::Order& o, const std::string& suffi
 }
 
 // The fixed keys of the stock change batches.
-void write_change_batch_keys(Payload& p, const char* oxtp) {
+template <class P>
+void write_change_batch_keys(P& p, const char* oxtp) {
   p["_oxtp"] = oxtp;
   p["domn"] = "1";
   p["sbdm"] = "0";
@@ -59,35 +63,30 @@ void write_change_batch_keys(Payload& p, const char* oxtp) {
 
 }  // namespace
 
-void write_change_identity(Payload& p, const std::string& txse, const std::string& order_no,
-                           const std::string& date, const std::string& asty,
-                           const std::string& symbol) {
-  p["txse"] = txse;
-  p["comm"] = order_no;
-  p["date"] = date;
-  p["asty"] = asty;
-  p["symb"] = symbol;
-}
-
-void write_keys(Payload& p, const wire::Order& order, const WriteContext&) {
+template <class P>
+void write_keys(P& p, const wire::Order& order, const WriteContext&) {
   p["_oxtp"] = wire_value(order.oxtp);
   write_order_keys(p, order, "", false);
 }
 
-void write_keys(Payload& p, const CancelData& c, const WriteContext&) {
+template <class P>
+void write_keys(P& p, const CancelData& c, const WriteContext&) {
   p["_oxtp"] = wire_value(c.oxtp);
   write_change_identity(p, c.txse, c.comm, c.date, c.asty, c.symb);
 }
 
-void write_keys(Payload& p, const ModifyPrice& m, const WriteContext&) {
+template <class P>
+void write_keys(P& p, const ModifyPrice& m, const WriteContext&) {
   write_price_change_keys(p, m, m.stock_no);
 }
 
-void write_keys(Payload& p, const ModifyQuantity& m, const WriteContext&) {
+template <class P>
+void write_keys(P& p, const ModifyQuantity& m, const WriteContext&) {
   write_quantity_change_keys(p, m, m.stock_no);
 }
 
-void write_keys(Payload& p, const StockBatchPlace& batch, const WriteContext&) {
+template <class P>
+void write_keys(P& p, const StockBatchPlace& batch, const WriteContext&) {
   p["_oxtp"] = "10";
   std::size_t n = 0;
   for (const auto& order : batch.orders) {
@@ -95,13 +94,15 @@ void write_keys(Payload& p, const StockBatchPlace& batch, const WriteContext&) {
   }
 }
 
-void write_keys(Payload& p, const StockBatchCancel& batch, const WriteContext&) {
+template <class P>
+void write_keys(P& p, const StockBatchCancel& batch, const WriteContext&) {
   write_change_batch_keys(p, "30");
   std::size_t n = 0;
   for (const auto& seq_no : batch.seq_nos) p[numbered("txse", ++n)] = seq_no;
 }
 
-void write_keys(Payload& p, const StockBatchModifyQuantity& batch, const WriteContext&) {
+template <class P>
+void write_keys(P& p, const StockBatchModifyQuantity& batch, const WriteContext&) {
   write_change_batch_keys(p, "20");
   std::size_t n = 0;
   for (const auto& m : batch.items) {
@@ -111,7 +112,8 @@ void write_keys(Payload& p, const StockBatchModifyQuantity& batch, const WriteCo
   }
 }
 
-base::Result<void> write_keys(Payload& p, const StockBatchModifyPrice& batch,
+template <class P>
+base::Result<void> write_keys(P& p, const StockBatchModifyPrice& batch,
                                    const WriteContext&) {
   write_change_batch_keys(p, "15");
   std::size_t n = 0;
@@ -122,5 +124,18 @@ base::Result<void> write_keys(Payload& p, const StockBatchModifyPrice& batch,
   }
   return {};
 }
+
+#define ZELTO_STOCK_WRITERS(P)                                                              \
+  template void write_keys(P&, const wire::Order&, const WriteContext&);                    \
+  template void write_keys(P&, const CancelData&, const WriteContext&);                     \
+  template void write_keys(P&, const ModifyPrice&, const WriteContext&);                    \
+  template void write_keys(P&, const ModifyQuantity&, const WriteContext&);                 \
+  template void write_keys(P&, const StockBatchPlace&, const WriteContext&);                \
+  template void write_keys(P&, const StockBatchCancel&, const WriteContext&);               \
+  template void write_keys(P&, const StockBatchModifyQuantity&, const WriteContext&);       \
+  template base::Result<void> write_keys(P&, const StockBatchModifyPrice&, const WriteContext&);
+ZELTO_STOCK_WRITERS(Payload)
+ZELTO_STOCK_WRITERS(FlatPayload)
+#undef ZELTO_STOCK_WRITERS
 
 }  // namespace zelto::wire

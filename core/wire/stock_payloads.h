@@ -102,29 +102,36 @@ inline constexpr const char* kModifyPriceNeedsPrice = "modify price must use new
 // Helpers the stock and the futures/options change writers share.
 // The keys that name the order of a single cancel or change: "txse", "comm",
 // "date", "asty", "symb".
-void write_change_identity(Payload& p, const std::string& txse, const std::string& order_no,
+template <class P>
+void write_change_identity(P& p, const std::string& txse, const std::string& order_no,
                            const std::string& date, const std::string& asty,
-                           const std::string& symbol);
+                           const std::string& symbol) {
+  p["txse"] = txse;
+  p["comm"] = order_no;
+  p["date"] = date;
+  p["asty"] = asty;
+  p["symb"] = symbol;
+}
 
 // The keys of a single price or quantity change, stock or futures/options:
 // the order's identity under its symbol, then the new price ("ttra", "ttpt",
 // each when set) or the new quantity ("ttva").
-template <class Change>
-void write_price_change_keys(Payload& p, const Change& m, const std::string& symbol) {
+template <class P, class Change>
+void write_price_change_keys(P& p, const Change& m, const std::string& symbol) {
   write_change_identity(p, m.txse, m.order_no, m.date, m.asty, symbol);
   put_if(p, "ttra", m.new_price);
   put_if(p, "ttpt", m.new_price_type);
 }
-template <class Change>
-void write_quantity_change_keys(Payload& p, const Change& m, const std::string& symbol) {
+template <class P, class Change>
+void write_quantity_change_keys(P& p, const Change& m, const std::string& symbol) {
   write_change_identity(p, m.txse, m.order_no, m.date, m.asty, symbol);
   p["ttva"] = m.new_quantity;
 }
 // The keys of the price change at `position` in a change batch: "txseN", then
 // "ttraN" and "ttptN" when set. Fails on a change with neither, with
 // kModifyPriceNeedsPrice, and writes nothing then.
-template <class Change>
-base::Result<void> write_numbered_price_change(Payload& p, std::size_t position,
+template <class P, class Change>
+base::Result<void> write_numbered_price_change(P& p, std::size_t position,
                                                     const Change& m) {
   if (!m.new_price && !m.new_price_type) {
     return base::unexpected(base::Error(
@@ -136,26 +143,36 @@ base::Result<void> write_numbered_price_change(Payload& p, std::size_t position,
   return {};
 }
 
+// Each writer below writes into a Payload object or a FlatPayload (both
+// instantiated in stock_payloads.cpp).
 // Place: "_oxtp", "lino", "sess" (when set), "losh", "symb", "txpt", "txpr"
 // (null without price), "txsh" (integer), "txcn", "txtr", "clor" (when set).
-void write_keys(Payload& p, const wire::Order& order, const WriteContext& ctx);
+template <class P>
+void write_keys(P& p, const wire::Order& order, const WriteContext& ctx);
 // "_oxtp" "30", "txse", "comm", "date", "asty", "symb".
-void write_keys(Payload& p, const CancelData& cancel, const WriteContext& ctx);
+template <class P>
+void write_keys(P& p, const CancelData& cancel, const WriteContext& ctx);
 // "txse", "comm", "date", "asty", "symb", "ttra" and "ttpt" when set; no "_oxtp".
-void write_keys(Payload& p, const ModifyPrice& change, const WriteContext& ctx);
+template <class P>
+void write_keys(P& p, const ModifyPrice& change, const WriteContext& ctx);
 // "txse", "comm", "date", "asty", "symb", "ttva" (integer); no "_oxtp".
-void write_keys(Payload& p, const ModifyQuantity& change, const WriteContext& ctx);
+template <class P>
+void write_keys(P& p, const ModifyQuantity& change, const WriteContext& ctx);
 
 // "_oxtp" "10", then per order the place keys without "_oxtp", "sess" always
 // ("0" when the order has none).
-void write_keys(Payload& p, const StockBatchPlace& batch, const WriteContext& ctx);
+template <class P>
+void write_keys(P& p, const StockBatchPlace& batch, const WriteContext& ctx);
 // "_oxtp" "30", "domn" "1", "sbdm" "0", "lino" "0", "sess" "0", then "txseN".
-void write_keys(Payload& p, const StockBatchCancel& batch, const WriteContext& ctx);
+template <class P>
+void write_keys(P& p, const StockBatchCancel& batch, const WriteContext& ctx);
 // "_oxtp" "20" and the same fixed keys, then "txseN", "ttvaN".
-void write_keys(Payload& p, const StockBatchModifyQuantity& batch, const WriteContext& ctx);
+template <class P>
+void write_keys(P& p, const StockBatchModifyQuantity& batch, const WriteContext& ctx);
 // "_oxtp" "15" and the same fixed keys, then "txseN", "ttraN" and "ttptN" when
 // set. Fails on an item with neither, with kModifyPriceNeedsPrice.
-base::Result<void> write_keys(Payload& p, const StockBatchModifyPrice& batch,
+template <class P>
+base::Result<void> write_keys(P& p, const StockBatchModifyPrice& batch,
                                    const WriteContext& ctx);
 
 }  // namespace zelto::wire

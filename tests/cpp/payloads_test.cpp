@@ -12,6 +12,7 @@
 #include "core/session/request_signer.h"
 #include "core/wire/order.h"
 #include "core/wire/order_printed.h"
+#include "core/wire/flat_payload.h"
 #include "core/wire/futopt_payloads.h"
 #include "core/wire/login_payloads.h"
 #include "core/wire/payload.h"
@@ -57,11 +58,37 @@ class PayloadsLocalZone : public ::testing::Test {
   std::optional<std::string> saved_;
 };
 
+// The records whose writers also write straight to text (the order-changing
+// calls).
+template <class T>
+constexpr bool kWritesFlat =
+    requires(FlatPayload& f, const T& data) { T::keys.write(f, data); } ||
+    requires(FlatPayload& f, const T& data, const WriteContext& ctx) { write_keys(f, data, ctx); };
+
+// The text written straight from the record must be the object's text, and
+// the signer's texts of it the object's signing texts.
+template <class T>
+void expect_flat_text_is(const Command<T>& command, const WriteContext& ctx,
+                         const Payload& object) {
+  FlatPayload flat;
+  ASSERT_TRUE(write_payload_into(flat, command, ctx).has_value());
+  EXPECT_EQ(flat.text(), payload_text(object));
+  const auto texts = session::signing_texts(object);
+  const auto flat_texts = flat.signing_texts();
+  EXPECT_EQ(flat_texts.keys, texts.keys);
+  EXPECT_EQ(flat_texts.values, texts.values);
+  EXPECT_EQ(flat.to_json(), object);
+}
+
+// The payload text; for the records that have both writers, checked to be the
+// same from both.
 template <class T>
 std::string text_of(const Command<T>& command, const WriteContext& ctx = WriteContext{}) {
   auto written = write_payload(command, ctx);
   EXPECT_TRUE(written.has_value());
-  return written ? payload_text(*written) : std::string();
+  if (!written) return std::string();
+  if constexpr (kWritesFlat<T>) expect_flat_text_is(command, ctx, *written);
+  return payload_text(*written);
 }
 
 template <class T>
@@ -138,6 +165,20 @@ TEST(StockPayloads, MarketOddLotOrderWithUserText) {
             R"({"_asyn":2,"_json":1,"_oxtp":"0","comp":"6460","domn":"1","lino":"20",)"
             R"("losh":"2","sbdm":"0","sess":"0","sett":"1234567","symb":"2317","txcn":"20",)"
             R"("txpr":null,"txpt":"10","txsh":10,"txtr":"10"})");
+}
+
+TEST(StockPayloads, TextsThatNeedEscapesAreWrittenAsTheObjectWritesThem) {
+  // Quotes, backslashes, control characters, non-ASCII and invalid UTF-8 in a
+  // user's text; text_of holds the text written straight from the record to
+  // the object's text.
+  for (const std::string& user : {std::string("a\"b\\c"), std::string("tab\tnl\n\x01\x7f"),
+                                 std::string("\xe4\xb8\xad\xe6\x96\x87"), std::string("bad\xff\xfe"),
+                                 std::string()}) {
+    Order order = limit_order();
+    order.user_def = user;
+    const std::string text = stock_text(order);
+    EXPECT_NE(text.find("\"clor\":"), std::string::npos) << text;
+  }
 }
 
 TEST(StockPayloads, CancelAndChanges) {

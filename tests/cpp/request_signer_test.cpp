@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/wire/flat_payload.h"
 #include "pkcs12_fixtures.h"
 
 namespace zelto::session {
@@ -97,6 +98,22 @@ TEST_F(RequestSigner, EarlierSignatureMembersAreReplaced) {
   EXPECT_EQ(payload["_sigf"], "_sign,a");
   EXPECT_TRUE(verifies("old,1", payload));
   EXPECT_NE(payload["_sign"], "old");
+}
+
+TEST_F(RequestSigner, APayloadWrittenAsTextSignsAsTheObjectDoes) {
+  const json object = parse(R"({"d":"p\"q","c":1,"b":"x,y","a":null,"_json":1,"e":"\u4e2d"})");
+  wire::FlatPayload flat;
+  flat["d"] = "p\"q";
+  flat["c"] = 1;
+  flat["b"] = "x,y";
+  flat["a"] = nullptr;
+  flat["_json"] = 1;
+  flat["e"] = "\u4e2d";
+  flat["c"] = 1;  // written twice: one member
+  json signed_object = object;
+  sign_request(identity, signed_object);
+  sign_request(identity, flat);
+  EXPECT_EQ(flat.text(), signed_object.dump());
 }
 
 TEST(RequestSignerWithoutIdentity, LeavesThePayloadUnchanged) {

@@ -17,6 +17,7 @@
 #include "core/session/remote_call.h"
 #include "core/session/sdk_core.h"
 #include "core/wire/account.h"
+#include "core/wire/flat_payload.h"
 #include "core/wire/payload.h"
 
 namespace zelto::trade {
@@ -32,7 +33,7 @@ base::Result<T> lift(base::Expected<T, base::SdkError> r) {
 }
 
 // Writes the request payload and hands it to `Dispatch` (session::call or
-// session::send_call).
+// session::call_unchecked).
 template <auto Dispatch, class Record>
 auto write_and(session::SdkCore& core, const protocol::Operation& operation,
                const wire::Account& account, wire::StockCommon common, Record record)
@@ -91,14 +92,19 @@ auto read_reply(base::Result<session::Raw> raw, Fast fast, Slow slow)
   return lift(slow(*reply));
 }
 
-// Sends the request without waiting: the pending reply, for finish_call.
+// Sends the request without waiting: the pending reply, for finish_call. The
+// payload is written straight to its text (no object built).
 template <class Record>
 base::Result<session::PendingReply> send(session::SdkCore& core,
                                          const protocol::Operation& operation,
                                          const wire::Account& account, wire::StockCommon common,
                                          Record record) {
-  return write_and<&session::send_call>(core, operation, account, std::move(common),
-                                        std::move(record));
+  wire::FlatPayload payload;
+  auto written = wire::write_payload_into(
+      payload, wire::make_command(account, std::move(common), std::move(record)),
+      wire::WriteContext{});
+  if (!written) return base::unexpected(std::move(written).error());
+  return session::send_call(core, operation, std::move(payload));
 }
 
 // Waits for a sent call's checked reply (no lock held), writes the elapsed

@@ -1,0 +1,78 @@
+#pragma once
+// A request payload written straight to its text, for the order-changing
+// calls: their key writers write into it as they write into a Payload object
+// (p[key] = value), it keeps the last value written under each key, and its
+// text is that Payload object's compact text byte for byte: keys in ascending
+// byte order, strings escaped as json::dump escapes them. The signer's keys
+// and values texts come from the same members in the same order, so nothing
+// is written twice and no object is built.
+#include <concepts>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace zelto::wire {
+
+class FlatPayload {
+ public:
+  struct Member {
+    std::string key;
+    std::string value;    // a string's characters, or a value's compact JSON text
+    bool is_text = false;  // value is a string's characters
+  };
+
+  // The place of one key; assigning to it writes the key's value.
+  class Slot {
+   public:
+    Slot& operator=(std::string text) { return put(std::move(text), true); }
+    Slot& operator=(std::string_view text) { return put(std::string(text), true); }
+    Slot& operator=(const char* text) { return put(std::string(text), true); }
+    template <std::integral I>
+      requires(!std::same_as<I, bool> && !std::same_as<I, char>)
+    Slot& operator=(I n) {
+      return put(std::to_string(n), false);
+    }
+    Slot& operator=(std::nullptr_t) { return put("null", false); }
+    Slot& operator=(const nlohmann::json& value);
+
+   private:
+    friend class FlatPayload;
+    Slot(FlatPayload& payload, std::string key) : payload_(payload), key_(std::move(key)) {}
+    Slot& put(std::string value, bool is_text);
+
+    FlatPayload& payload_;
+    std::string key_;
+  };
+
+  Slot operator[](std::string key) { return Slot(*this, std::move(key)); }
+  Slot operator[](const char* key) { return Slot(*this, std::string(key)); }
+
+  // The members in ascending byte order of their keys, each key once.
+  const std::vector<Member>& members();
+  bool contains(std::string_view key);
+
+  // The signer's texts: the keys joined by ",", and the values joined by ","
+  // (a string's characters as they are, any other value as its JSON text).
+  struct SigningTexts {
+    std::string keys;
+    std::string values;
+  };
+  SigningTexts signing_texts();
+
+  // The compact payload text.
+  std::string text();
+  // The same payload as an object (for the rare log line that masks a member,
+  // and for tests that hold both writers to one result).
+  nlohmann::json to_json();
+
+ private:
+  void settle();
+
+  std::vector<Member> members_;
+  bool settled_ = true;
+};
+
+}  // namespace zelto::wire
