@@ -217,6 +217,12 @@ Result<nlohmann::json> await_reply(PendingReply& pending, session::WaitLimits li
   return checked(std::move(item));
 }
 
+Result<session::Raw> await_raw_reply(PendingReply& pending) {
+  auto item = session::await_pending_reply(session::WaitLimits{pending.timeout}, pending.receiver);
+  (void)abandoned(item, pending.call_id);
+  return item;
+}
+
 // The SDK core's forms: the payload text is written before the connector's
 // lock is taken, and the write is waited for after it is released.
 template <class Payload>

@@ -11,44 +11,42 @@ FlatPayload::Slot& FlatPayload::Slot::operator=(const nlohmann::json& value) {
   return put(json::dump(value), false);
 }
 
+// Members stay in ascending byte order of their keys as they are written, a
+// key written again takes the new value (the last write stands, as it does
+// in an object), so the texts need no sort.
 FlatPayload::Slot& FlatPayload::Slot::put(std::string value, bool is_text) {
-  payload_.members_.push_back(Member{std::move(key_), std::move(value), is_text});
-  payload_.settled_ = false;
+  auto& members = payload_.members_;
+  auto it = std::lower_bound(members.begin(), members.end(), key_,
+                             [](const Member& m, const std::string& k) { return m.key < k; });
+  if (it != members.end() && it->key == key_) {
+    it->value = std::move(value);
+    it->is_text = is_text;
+  } else {
+    members.insert(it, Member{std::move(key_), std::move(value), is_text});
+  }
   return *this;
 }
 
-void FlatPayload::settle() {
-  if (settled_) return;
-  std::stable_sort(members_.begin(), members_.end(),
-                   [](const Member& a, const Member& b) { return a.key < b.key; });
-  // Of the members written under one key, the last written stands.
-  auto out = members_.begin();
-  for (auto it = members_.begin(); it != members_.end(); ++it) {
-    auto next = std::next(it);
-    if (next != members_.end() && next->key == it->key) continue;
-    if (out != it) *out = std::move(*it);
-    ++out;
-  }
-  members_.erase(out, members_.end());
-  settled_ = true;
-}
+const std::vector<FlatPayload::Member>& FlatPayload::members() const { return members_; }
 
-const std::vector<FlatPayload::Member>& FlatPayload::members() {
-  settle();
-  return members_;
-}
-
-bool FlatPayload::contains(std::string_view key) {
-  settle();
+bool FlatPayload::contains(std::string_view key) const {
   auto it = std::lower_bound(members_.begin(), members_.end(), key,
                              [](const Member& m, std::string_view k) { return m.key < k; });
   return it != members_.end() && it->key == key;
 }
 
-FlatPayload::SigningTexts FlatPayload::signing_texts() {
+FlatPayload::SigningTexts FlatPayload::signing_texts() const {
   SigningTexts out;
+  std::size_t keys = 0;
+  std::size_t values = 0;
+  for (const Member& m : members_) {
+    keys += m.key.size() + 1;
+    values += m.value.size() + 1;
+  }
+  out.keys.reserve(keys);
+  out.values.reserve(values);
   bool first = true;
-  for (const Member& m : members()) {
+  for (const Member& m : members_) {
     if (!first) {
       out.keys += ',';
       out.values += ',';
@@ -60,9 +58,9 @@ FlatPayload::SigningTexts FlatPayload::signing_texts() {
   return out;
 }
 
-std::string FlatPayload::text() {
+std::string FlatPayload::text() const {
   std::size_t size = 2;
-  for (const Member& m : members()) size += m.key.size() + m.value.size() + 6;
+  for (const Member& m : members_) size += m.key.size() + m.value.size() + 6;
   std::string out;
   out.reserve(size);
   out += '{';
@@ -82,9 +80,9 @@ std::string FlatPayload::text() {
   return out;
 }
 
-nlohmann::json FlatPayload::to_json() {
+nlohmann::json FlatPayload::to_json() const {
   nlohmann::json out = nlohmann::json::object();
-  for (const Member& m : members()) {
+  for (const Member& m : members_) {
     out[m.key] = m.is_text ? nlohmann::json(m.value) : json::parse(m.value).value_or(nullptr);
   }
   return out;

@@ -51,8 +51,8 @@ class FlatPayload {
   Slot operator[](const char* key) { return Slot(*this, std::string(key)); }
 
   // The members in ascending byte order of their keys, each key once.
-  const std::vector<Member>& members();
-  bool contains(std::string_view key);
+  const std::vector<Member>& members() const;
+  bool contains(std::string_view key) const;
 
   // The signer's texts: the keys joined by ",", and the values joined by ","
   // (a string's characters as they are, any other value as its JSON text).
@@ -60,19 +60,16 @@ class FlatPayload {
     std::string keys;
     std::string values;
   };
-  SigningTexts signing_texts();
+  SigningTexts signing_texts() const;
 
   // The compact payload text.
-  std::string text();
+  std::string text() const;
   // The same payload as an object (for the rare log line that masks a member,
   // and for tests that hold both writers to one result).
-  nlohmann::json to_json();
+  nlohmann::json to_json() const;
 
  private:
-  void settle();
-
-  std::vector<Member> members_;
-  bool settled_ = true;
+  std::vector<Member> members_;  // ascending byte order of keys, each key once
 };
 
 }  // namespace zelto::wire

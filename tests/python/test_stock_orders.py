@@ -406,6 +406,35 @@ def test_order_reply_becomes_an_order_result(session, form):
         check_order(r)
 
 
+@pytest.mark.parametrize("extra, expected", [
+    # A key written twice: the value written last stands ("comm" "" follows).
+    ('"comm":"B0001",', {"order_no": ""}),
+    # An integer beyond 64 bits, in a key no record reads.
+    ('"zzzz":123456789012345678901234567890,', {}),
+    # Nesting beyond 128 levels, even in a key no record reads, is refused.
+    ('"zzzz":' + "[" * 200 + "]" * 200 + ",",
+     "回傳格式解析失敗, 原因 reply body: JSON nested deeper than 128 levels 請洽所屬營業員"),
+])
+@pytest.mark.parametrize("call", ["place_order", "cancel_order"])
+def test_an_order_reply_the_faster_reader_cannot_take_reads_as_before(session, call, extra,
+                                                                      expected):
+    body = compact(frames.ok_body(ORDER, count=1, XBFTXORD=ORDER_RECORD))
+    body = body.replace('"XBFTXORD":{', '"XBFTXORD":{' + extra, 1)
+    header = compact(frames.reply_header("${requestID}", ORDER))
+    stock = session.sdk.stock
+    placed = stock.place_order(session.stock, order()).data if call == "cancel_order" else None
+    session.broker.script(ORDER, Reply(raw=header + body), once=True)
+    if call == "place_order":
+        result = stock.place_order(session.stock, order())
+    else:
+        result = stock.cancel_order(session.stock, placed)
+    if isinstance(expected, str):
+        assert (result.is_success, result.message) == (False, expected)
+        return
+    assert result.is_success, result.message
+    assert attributes(result.data, EXPECTED_ORDER) == dict(EXPECTED_ORDER, **expected)
+
+
 @pytest.mark.parametrize("form", ["object", "array"])
 def test_fill_history_reply_becomes_filled_data(session, form):
     record = FILL_RECORD if form == "object" else [FILL_RECORD[k] for k in FILL_KEYS]

@@ -67,16 +67,20 @@ base::Result<session::Raw> request_raw(session::SdkCore& core,
 // thread: with `fast` (std::optional<R>(const json::FastValue&)) when the fast
 // value backend takes the frame, else, or where `fast` gives none, with `slow`
 // (Expected<R, SdkError>(const nlohmann::json&)) from its json::Value; every
-// outcome is the one the json::Value route gives.
-template <class Fast, class Slow>
-auto read_reply(base::Result<session::Raw> raw, Fast fast, Slow slow)
+// outcome is the one the json::Value route gives. `status_ok` runs once, when
+// the status has passed and before the records are read.
+template <class Fast, class Slow, class StatusOk>
+auto read_reply(base::Result<session::Raw> raw, Fast fast, Slow slow, StatusOk status_ok)
     -> base::Result<typename decltype(slow(std::declval<const nlohmann::json&>()))::value_type> {
   if (!raw) return base::unexpected(std::move(raw).error());
+  bool status_passed = false;
   {
     json::FastDocument body;
     if (protocol::decode_fast(raw->frame, body).route == protocol::FastFrame::Route::Reply) {
       if (auto status = protocol::check_reply_status(body.root())) {
         if (*status) return base::unexpected(base::Error(std::move(**status)));
+        status_passed = true;
+        status_ok();
         json::detail::LogHold hold;
         if (auto r = fast(body.root())) {
           hold.commit();
@@ -89,7 +93,13 @@ auto read_reply(base::Result<session::Raw> raw, Fast fast, Slow slow)
   if (!body) return base::unexpected(std::move(body).error());
   auto reply = protocol::check_reply_status(std::move(*body));
   if (!reply) return base::unexpected(base::Error(std::move(reply).error()));
+  if (!status_passed) status_ok();
   return lift(slow(*reply));
+}
+
+template <class Fast, class Slow>
+auto read_reply(base::Result<session::Raw> raw, Fast fast, Slow slow) {
+  return read_reply(std::move(raw), std::move(fast), std::move(slow), [] {});
 }
 
 // Sends the request without waiting: the pending reply, for finish_call. The
@@ -119,6 +129,17 @@ auto finish_call(base::Result<session::PendingReply> pending, std::string_view l
   if (!reply) return base::unexpected(std::move(reply).error());
   log_elapsed(log_prefix, start);
   return read(std::move(*reply));
+}
+
+// The same for a reply read by read_reply: the frame is read on the fast
+// value backend where it can be, else as a json::Value.
+template <class Fast, class Slow>
+auto finish_call(base::Result<session::PendingReply> pending, std::string_view log_prefix,
+                 std::chrono::steady_clock::time_point start, Fast fast, Slow slow) {
+  using Read = decltype(read_reply(std::declval<base::Result<session::Raw>>(), fast, slow));
+  if (!pending) return Read(base::unexpected(std::move(pending).error()));
+  return read_reply(session::await_raw_reply(*pending), std::move(fast), std::move(slow),
+                    [&] { log_elapsed(log_prefix, start); });
 }
 
 }  // namespace zelto::trade

@@ -9,6 +9,7 @@
 
 #include "core/base/number_text.h"
 #include "core/base/printed.h"
+#include "core/json/fast.h"
 #include "core/log/log.h"
 #include "core/trade/common/call_runner.h"
 #include "core/trade/futopt/account_check.h"
@@ -31,12 +32,10 @@ namespace {
 base::Result<FutOptOrderResult> finish(base::Result<session::PendingReply> pending,
                                        std::string_view log_prefix,
                                        std::chrono::steady_clock::time_point start) {
-  return finish_call(std::move(pending), log_prefix, start,
-                     [](nlohmann::json reply) -> base::Result<FutOptOrderResult> {
-                       auto record = wire::read_futopt_order_result(std::move(reply));
-                       if (!record) return base::unexpected(base::Error(std::move(record).error()));
-                       return std::move(*record);
-                     });
+  return finish_call(
+      std::move(pending), log_prefix, start,
+      [](const json::FastValue& reply) { return wire::read_futopt_order_result(reply); },
+      [](const nlohmann::json& reply) { return wire::read_futopt_order_result(reply); });
 }
 
 base::Unexpected<base::Error> symbol_name_error() {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/base/printed.h"
+#include "core/json/fast.h"
 #include "core/log/log.h"
 #include "core/trade/common/account_gate.h"
 #include "core/trade/common/call_runner.h"
@@ -21,12 +22,10 @@ namespace {
 base::Result<wire::OrderResult> finish(base::Result<session::PendingReply> pending,
                                        std::string_view log_prefix,
                                        std::chrono::steady_clock::time_point start) {
-  return finish_call(std::move(pending), log_prefix, start,
-                     [](nlohmann::json reply) -> base::Result<wire::OrderResult> {
-                       auto record = wire::read_order_result(std::move(reply));
-                       if (!record) return base::unexpected(base::Error(std::move(record).error()));
-                       return std::move(*record);
-                     });
+  return finish_call(
+      std::move(pending), log_prefix, start,
+      [](const json::FastValue& reply) { return wire::read_order_result(reply); },
+      [](const nlohmann::json& reply) { return wire::read_order_result(reply); });
 }
 }  // namespace
 
