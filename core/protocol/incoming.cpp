@@ -87,16 +87,6 @@ std::string_view kind_name(Kind kind) {
   return "Undecodable";
 }
 
-std::optional<std::string> reply_call_id(std::string_view text) {
-  auto header_value = json::parse_prefix(text);
-  if (!header_value) return std::nullopt;
-  auto headers = read_headers(header_value->value);
-  if (!headers) return std::nullopt;
-  auto* reply = std::get_if<ResponseHeader>(&*headers);
-  if (reply == nullptr) return std::nullopt;
-  return std::move(reply->request_id);
-}
-
 IncomingMessage decode_incoming_frame(std::string_view text) {
   auto header_value = json::parse_prefix(text);
   if (!header_value) return undecodable("frame does not begin with a JSON value");
@@ -223,6 +213,24 @@ std::optional<Kind> report_fast(const NotifyHeader& notify, std::string_view tex
   return stock ? Kind::StockOrderChangeReport : Kind::FutOptOrderChangeReport;
 }
 }  // namespace
+
+// Runs on the I/O thread for every reply: the header is read on the fast
+// backend, and as a json::Value only where the fast backend cannot read it.
+std::optional<std::string> reply_call_id(std::string_view text) {
+  std::size_t header_end = 0;
+  if (auto header = fast_header(text, header_end)) {
+    auto* reply = std::get_if<ResponseHeader>(&*header);
+    if (reply == nullptr) return std::nullopt;
+    return std::move(reply->request_id);
+  }
+  auto header_value = json::parse_prefix(text);
+  if (!header_value) return std::nullopt;
+  auto headers = read_headers(header_value->value);
+  if (!headers) return std::nullopt;
+  auto* reply = std::get_if<ResponseHeader>(&*headers);
+  if (reply == nullptr) return std::nullopt;
+  return std::move(reply->request_id);
+}
 
 FastFrame decode_fast(std::string_view text, json::FastDocument& body) {
   FastFrame out;

@@ -212,6 +212,12 @@ TEST(DecodeIncomingFrame, Kinds) {
       {std::string(kReply), K::FailedReply},
       {frame(kReply, "{\"a\":"), K::FailedReply},
       {frame(kReply, "nope"), K::FailedReply},
+      {frame(R"([null,"7",0,0,null,null,null,null])", "{}"), K::MethodReply},
+      {frame(R"({"_requestID":"1","_requestID":"2","Z":0,"_code":0})", "{}"), K::MethodReply},
+      {frame(R"({"_requestID":"9","Z":0,"_code":0,"v":)" + std::string(200, '[') +
+                 std::string(200, ']') + "}",
+             "{}"),
+       K::Undecodable},
       {frame(kPush, "{\"a\":"), K::Undecodable},
       {std::string(kFill), K::Undecodable},
       {frame(R"({"_c":"c","_t":"NODOT","U":"u"})", "{}"), K::Undecodable},
@@ -228,6 +234,10 @@ TEST(DecodeIncomingFrame, Kinds) {
     if (m.kind == K::Undecodable) {
       EXPECT_FALSE(m.reason.empty());
     }
+    // The I/O thread routes by the header alone, to the call this frame fails
+    // or answers.
+    const bool reply = m.kind == K::MethodReply || m.kind == K::FailedReply;
+    EXPECT_EQ(reply_call_id(c.text), reply ? std::optional(m.call_id) : std::nullopt) << c.text;
     // The fast route of reports gives the same kind or leaves the frame here.
     json::FastDocument body;
     std::size_t at = 0;
