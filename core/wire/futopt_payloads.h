@@ -139,8 +139,7 @@ void write_keys(P& p, const FutOptBatchPlace& batch, const WriteContext& ctx);
 template <class P>
 void write_keys(P& p, const FutOptBatchCancel& batch, const WriteContext& ctx);
 template <class P>
-base::Result<void> write_keys(P& p, const FutOptBatchModifyPrice& batch,
-                                   const WriteContext& ctx);
+base::Result<void> write_keys(P& p, const FutOptBatchModifyPrice& batch, const WriteContext& ctx);
 template <class P>
 void write_keys(P& p, const FutOptBatchModifyLot& batch, const WriteContext& ctx);
 

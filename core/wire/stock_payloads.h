@@ -172,7 +172,6 @@ void write_keys(P& p, const StockBatchModifyQuantity& batch, const WriteContext&
 // "_oxtp" "15" and the same fixed keys, then "txseN", "ttraN" and "ttptN" when
 // set. Fails on an item with neither, with kModifyPriceNeedsPrice.
 template <class P>
-base::Result<void> write_keys(P& p, const StockBatchModifyPrice& batch,
-                                   const WriteContext& ctx);
+base::Result<void> write_keys(P& p, const StockBatchModifyPrice& batch, const WriteContext& ctx);
 
 }  // namespace zelto::wire
