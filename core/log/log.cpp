@@ -235,7 +235,8 @@ class DailyFileSink {
 // once and writes each output's lines with one write(). A record that finds
 // the writer asleep wakes it, and the writer gathers what follows for up to
 // kGatherTime (or kGatherCount records, or until someone flushes) before it
-// writes, so a busy logger wakes it about once per batch, not once per line.
+// writes; it sleeps only after kLingerRounds rounds with nothing logged, so a
+// busy logger does not wake it at all.
 // After stop() (at process exit) each caller writes its own records, so lines
 // logged by threads still running at exit reach the files too.
 class Writer {
@@ -245,6 +246,10 @@ class Writer {
   static constexpr std::size_t kCapacity = 1 << 12;
   static constexpr std::size_t kGatherCount = 1024;
   static constexpr auto kGatherTime = std::chrono::milliseconds(1);
+  // After a batch the writer goes on gathering for this many kGatherTime
+  // rounds before it sleeps, so a logger that logs at least that often (an
+  // order's lines, a stream of pushes) never pays for waking it.
+  static constexpr int kLingerRounds = 20;
 
   Writer(std::vector<std::unique_ptr<DailyFileSink>> outputs, std::shared_ptr<const Clock> clock)
       : outputs_(std::move(outputs)), clock_(std::move(clock)) {
@@ -315,17 +320,31 @@ class Writer {
   void run() {
     std::deque<Record> batch;
     std::unique_lock lock(mutex_);
+    const auto gathered = [&] {
+      return queue_.size() >= kGatherCount || flushing_ > 0 || stopping_;
+    };
+    int idle_rounds = 0;
     for (;;) {
       if (queue_.empty()) {
         if (stopping_) break;
-        state_ = State::Asleep;
-        work_.wait(lock, [&] { return !queue_.empty() || stopping_; });
-        if (queue_.empty()) break;
-        state_ = State::Gathering;
-        work_.wait_for(lock, kGatherTime, [&] {
-          return queue_.size() >= kGatherCount || flushing_ > 0 || stopping_;
-        });
+        if (idle_rounds < kLingerRounds) {
+          // Gathering on a timer: a record logged now is written within
+          // kGatherTime and its thread does not have to wake this one.
+          state_ = State::Gathering;
+          work_.wait_for(lock, kGatherTime, gathered);
+          if (queue_.empty()) {
+            ++idle_rounds;
+            continue;
+          }
+        } else {
+          state_ = State::Asleep;
+          work_.wait(lock, [&] { return !queue_.empty() || stopping_; });
+          if (queue_.empty()) break;
+          state_ = State::Gathering;
+          work_.wait_for(lock, kGatherTime, gathered);
+        }
       }
+      idle_rounds = 0;
       state_ = State::Writing;
       batch.swap(queue_);
       lock.unlock();

@@ -142,8 +142,11 @@ def test_ctrl_c_ends_a_blocked_call_on_the_main_thread(
     fake_broker.script(operation, Reply(delay=3.0), once=True)
     fake_broker.script(ORDER, Reply(delay=3.5), once=True)
     code = textwrap.dedent(f"""
-        import time
+        import signal, time
         import _zelto_kiv as z
+        # A suite started in the background without job control hands its children
+        # SIGINT ignored, and Python then installs no handler of its own.
+        signal.signal(signal.SIGINT, signal.default_int_handler)
         sdk = z.CoreSDK({fake_broker.url!r})
         r = sdk.login({fx.personal_id!r}, {PASSWORD!r}, {str(fx.path)!r}, {fx.password!r})
         assert r.is_success, r.message
