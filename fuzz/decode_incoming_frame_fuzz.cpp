@@ -1,6 +1,7 @@
 // libFuzzer target: any text handed to the frame decoder yields one message
 // kind and never crashes, throws or hangs; the fast route of pushed reports
-// gives the same kind wherever it takes a frame.
+// gives the same kind wherever it takes a frame, and the I/O thread's call-id
+// read names the call of every reply and of nothing else.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,7 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (auto fast = zelto::protocol::decode_report_fast(text, body, body_at)) {
     if (*fast != m.kind) std::abort();
   }
-  if (m.kind == zelto::protocol::IncomingMessage::Kind::MethodReply) {
+  using Kind = zelto::protocol::IncomingMessage::Kind;
+  const bool reply = m.kind == Kind::MethodReply || m.kind == Kind::FailedReply;
+  const auto call_id = zelto::protocol::reply_call_id(text);
+  if (call_id.has_value() != reply || (reply && *call_id != m.call_id)) std::abort();
+  if (m.kind == Kind::MethodReply) {
     (void)zelto::protocol::check_reply_status(std::move(m.body));
   }
   return 0;
