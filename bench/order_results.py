@@ -31,7 +31,7 @@ import time
 import websockets
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from order_roundtrip import bench_arguments, responder_session  # noqa: E402
+from order_roundtrip import bench_arguments, logged_in_sdk, responder_session  # noqa: E402
 
 
 class Record:
@@ -71,17 +71,10 @@ def main():
     ap.add_argument("--blocks", type=int, default=4)
     args = ap.parse_args()
     build_dir = pathlib.Path(args.build_dir).resolve()
-    sys.path.insert(0, str(build_dir))
     sdk_ms, client_ms, net_ms, loads_ms = [], [], [], []
     with responder_session(build_dir, "--order-results", str(args.records)) as (
             _, info, p12, tmp):
-        os.environ["SSL_CERT_FILE"] = info["ca"]
-        os.chdir(tmp)  # the SDK's log folder goes there
-        import _zelto_kiv as z
-        sdk = z.CoreSDK(info["url"])
-        login = sdk.login("A123456789", "bench-password", p12, "bench")
-        if not login.is_success:
-            raise SystemExit(f"order_results: login failed: {login.message}")
+        sdk, login = logged_in_sdk(build_dir, info, p12, tmp, "order_results")
         account = next(a for a in login.data if a.account_type == "stock")
         query = sdk.stock.get_order_results
         for _ in range(5):  # warm-up

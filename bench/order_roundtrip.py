@@ -79,6 +79,20 @@ def responder_session(build_dir, *options):
         proc.wait(timeout=10)
 
 
+def logged_in_sdk(build_dir, info, p12, folder, program):
+    """The module from `build_dir`, and a CoreSDK logged in to the responder with the
+    bench identity, its log folder in `folder`: gives (sdk, login result)."""
+    sys.path.insert(0, str(build_dir))
+    os.environ["SSL_CERT_FILE"] = info["ca"]
+    os.chdir(folder)  # the SDK's log folder goes there
+    import _zelto_kiv as z
+    sdk = z.CoreSDK(info["url"])
+    login = sdk.login("A123456789", "bench-password", p12, "bench")
+    if not login.is_success:
+        raise SystemExit(f"{program}: login failed: {login.message}")
+    return sdk, login
+
+
 def bench_arguments(doc):
     """The argument parser every benchmark starts from: its summary, and --build-dir."""
     ap = argparse.ArgumentParser(description=doc.split("\n")[0])

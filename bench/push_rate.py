@@ -27,7 +27,7 @@ import threading
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from order_roundtrip import bench_arguments, responder_session  # noqa: E402
+from order_roundtrip import bench_arguments, logged_in_sdk, responder_session  # noqa: E402
 
 
 def rss_kib():
@@ -103,18 +103,11 @@ def main():
     ap.add_argument("--skip-memory", action="store_true")
     args = ap.parse_args()
     build_dir = pathlib.Path(args.build_dir).resolve()
-    sys.path.insert(0, str(build_dir))
     results = {}
     with responder_session(build_dir) as (proc, info, p12, tmp):
         python_burst(proc, info, 1000)  # warm-up
         python_rates = [python_burst(proc, info, args.n)]
-        os.environ["SSL_CERT_FILE"] = info["ca"]
-        os.chdir(tmp)  # the SDK's log folder goes there
-        import _zelto_kiv as z
-        sdk = z.CoreSDK(info["url"])
-        login = sdk.login("A123456789", "bench-password", p12, "bench")
-        if not login.is_success:
-            raise SystemExit(f"push_rate: login failed: {login.message}")
+        sdk, _ = logged_in_sdk(build_dir, info, p12, tmp, "push_rate")
         receiver = Receiver()
         sdk.set_on_order(receiver)
         run(proc, receiver, 1000, 0, 60)  # warm-up

@@ -40,15 +40,9 @@ std::string compose_frame(std::string_view header_text, const nlohmann::json& pa
 namespace {
 constexpr const char* kMaskedKeys[] = {"auin", "auth", "auau"};
 
-bool has_masked_member(const nlohmann::json& payload) {
-  if (!payload.is_object()) return false;
-  for (const char* key : kMaskedKeys) {
-    if (payload.contains(key)) return true;
-  }
-  return false;
-}
-
-bool has_masked_member(wire::FlatPayload& payload) {
+// A json::Value that is not an object contains no key.
+template <class Payload>
+bool has_masked_member(const Payload& payload) {
   for (const char* key : kMaskedKeys) {
     if (payload.contains(key)) return true;
   }
@@ -72,7 +66,7 @@ std::string printable_frame(std::string_view header_text, const nlohmann::json& 
   return printable_frame(header_text, payload);
 }
 
-std::string printable_frame(std::string_view header_text, wire::FlatPayload& payload,
+std::string printable_frame(std::string_view header_text, const wire::FlatPayload& payload,
                             std::string_view composed) {
   if (!has_masked_member(payload)) return std::string(composed);
   return printable_frame(header_text, payload.to_json());

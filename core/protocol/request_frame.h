@@ -47,7 +47,7 @@ std::string printable_frame(std::string_view header_text, const nlohmann::json& 
 std::string printable_frame(std::string_view header_text, const nlohmann::json& payload,
                             std::string_view composed);
 // The same for a payload written as text (core/wire/flat_payload.h).
-std::string printable_frame(std::string_view header_text, wire::FlatPayload& payload,
+std::string printable_frame(std::string_view header_text, const wire::FlatPayload& payload,
                             std::string_view composed);
 inline constexpr const char* kSecretMask = "***";
 

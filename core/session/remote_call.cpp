@@ -61,7 +61,7 @@ PayloadText write_payload(const nlohmann::json& payload, bool waiting) {
   return text;
 }
 
-PayloadText write_payload(wire::FlatPayload& payload, bool waiting) {
+PayloadText write_payload(const wire::FlatPayload& payload, bool waiting) {
   PayloadText text{payload.text(), {}};
   if (shows_frame(waiting)) text.shown = protocol::printable_frame({}, payload, text.sent);
   return text;
@@ -212,13 +212,15 @@ Result<nlohmann::json> await_reply(PendingReply& pending) {
 }
 
 Result<nlohmann::json> await_reply(PendingReply& pending, session::WaitLimits limits) {
-  auto item = session::await_pending_reply(limits, pending.receiver);
-  (void)abandoned(item, pending.call_id);
-  return checked(std::move(item));
+  return checked(await_raw_reply(pending, limits));
 }
 
 Result<session::Raw> await_raw_reply(PendingReply& pending) {
-  auto item = session::await_pending_reply(session::WaitLimits{pending.timeout}, pending.receiver);
+  return await_raw_reply(pending, session::WaitLimits{pending.timeout});
+}
+
+Result<session::Raw> await_raw_reply(PendingReply& pending, session::WaitLimits limits) {
+  auto item = session::await_pending_reply(limits, pending.receiver);
   (void)abandoned(item, pending.call_id);
   return item;
 }

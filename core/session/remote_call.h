@@ -52,6 +52,7 @@ base::Result<nlohmann::json> await_reply(PendingReply& pending, session::WaitLim
 // The same wait, with the reply as it came and its status not yet checked,
 // for a caller that reads it on the fast value backend.
 base::Result<Raw> await_raw_reply(PendingReply& pending);
+base::Result<Raw> await_raw_reply(PendingReply& pending, session::WaitLimits limits);
 
 // The calls of the SDK operations, on the SDK core. Both sign the payload
 // (when the operation signs) before they take the connector's lock, hold it

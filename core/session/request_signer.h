@@ -21,6 +21,9 @@ struct SigningTexts {
 };
 // The keys text and values text of a payload object, members in key order.
 SigningTexts signing_texts(const nlohmann::json& payload);
+// The same texts from a payload written as text (its members hold each value's
+// text already).
+SigningTexts signing_texts(const wire::FlatPayload& payload);
 
 // Adds the three members to `payload`, replacing any of the same keys. No
 // identity (none loaded) or a payload that is not an object: left unchanged.

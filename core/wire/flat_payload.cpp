@@ -16,46 +16,28 @@ FlatPayload::Slot& FlatPayload::Slot::operator=(const nlohmann::json& value) {
 // in an object), so the texts need no sort.
 FlatPayload::Slot& FlatPayload::Slot::put(std::string value, bool is_text) {
   auto& members = payload_.members_;
-  auto it = std::lower_bound(members.begin(), members.end(), key_,
-                             [](const Member& m, const std::string& k) { return m.key < k; });
-  if (it != members.end() && it->key == key_) {
-    it->value = std::move(value);
-    it->is_text = is_text;
+  const auto at = payload_.position(key_);
+  if (at != members.size() && members[at].key == key_) {
+    members[at].value = std::move(value);
+    members[at].is_text = is_text;
   } else {
-    members.insert(it, Member{std::move(key_), std::move(value), is_text});
+    members.insert(members.begin() + static_cast<std::ptrdiff_t>(at),
+                   Member{std::move(key_), std::move(value), is_text});
   }
   return *this;
+}
+
+std::size_t FlatPayload::position(std::string_view key) const {
+  auto it = std::lower_bound(members_.begin(), members_.end(), key,
+                             [](const Member& m, std::string_view k) { return m.key < k; });
+  return static_cast<std::size_t>(it - members_.begin());
 }
 
 const std::vector<FlatPayload::Member>& FlatPayload::members() const { return members_; }
 
 bool FlatPayload::contains(std::string_view key) const {
-  auto it = std::lower_bound(members_.begin(), members_.end(), key,
-                             [](const Member& m, std::string_view k) { return m.key < k; });
-  return it != members_.end() && it->key == key;
-}
-
-FlatPayload::SigningTexts FlatPayload::signing_texts() const {
-  SigningTexts out;
-  std::size_t keys = 0;
-  std::size_t values = 0;
-  for (const Member& m : members_) {
-    keys += m.key.size() + 1;
-    values += m.value.size() + 1;
-  }
-  out.keys.reserve(keys);
-  out.values.reserve(values);
-  bool first = true;
-  for (const Member& m : members_) {
-    if (!first) {
-      out.keys += ',';
-      out.values += ',';
-    }
-    first = false;
-    out.keys += m.key;
-    out.values += m.value;
-  }
-  return out;
+  const auto at = position(key);
+  return at != members_.size() && members_[at].key == key;
 }
 
 std::string FlatPayload::text() const {

@@ -3,10 +3,11 @@
 // calls: their key writers write into it as they write into a Payload object
 // (p[key] = value), it keeps the last value written under each key, and its
 // text is that Payload object's compact text byte for byte: keys in ascending
-// byte order, strings escaped as json::dump escapes them. The signer's keys
-// and values texts come from the same members in the same order, so nothing
-// is written twice and no object is built.
+// byte order, strings escaped as json::dump escapes them. The signer reads its
+// keys and values texts from the same members (session::signing_texts), so
+// nothing is written twice and no object is built.
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -54,14 +55,6 @@ class FlatPayload {
   const std::vector<Member>& members() const;
   bool contains(std::string_view key) const;
 
-  // The signer's texts: the keys joined by ",", and the values joined by ","
-  // (a string's characters as they are, any other value as its JSON text).
-  struct SigningTexts {
-    std::string keys;
-    std::string values;
-  };
-  SigningTexts signing_texts() const;
-
   // The compact payload text.
   std::string text() const;
   // The same payload as an object (for the rare log line that masks a member,
@@ -69,6 +62,9 @@ class FlatPayload {
   nlohmann::json to_json() const;
 
  private:
+  // Where `key` stands or would stand among the members.
+  std::size_t position(std::string_view key) const;
+
   std::vector<Member> members_;  // ascending byte order of keys, each key once
 };
 

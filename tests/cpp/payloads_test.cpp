@@ -74,7 +74,7 @@ void expect_flat_text_is(const Command<T>& command, const WriteContext& ctx,
   ASSERT_TRUE(write_payload_into(flat, command, ctx).has_value());
   EXPECT_EQ(flat.text(), payload_text(object));
   const auto texts = session::signing_texts(object);
-  const auto flat_texts = flat.signing_texts();
+  const auto flat_texts = session::signing_texts(flat);
   EXPECT_EQ(flat_texts.keys, texts.keys);
   EXPECT_EQ(flat_texts.values, texts.values);
   EXPECT_EQ(flat.to_json(), object);
