@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
 #include <simdjson.h>
 
 #include "core/log/log.h"
@@ -105,13 +106,21 @@ bool FastValue::each_member_impl(MemberFn fn, void* f) const {
 }
 
 bool FastValue::find(std::string_view key, FastValue& out) const noexcept {
+  return find_members(&key, 1, &out) != 0;
+}
+
+std::uint64_t FastValue::find_members(const std::string_view* keys, std::size_t count,
+                                      FastValue* out) const noexcept {
   dom::object object;
-  if (element_of(raw_).get_object().get(object) != simdjson::SUCCESS) return false;
-  bool found = false;
+  if (element_of(raw_).get_object().get(object) != simdjson::SUCCESS) return 0;
+  count = std::min<std::size_t>(count, 64);
+  std::uint64_t found = 0;
   for (dom::key_value_pair member : object) {
-    if (member.key == key) {
-      store_element(out.raw_, member.value);
-      found = true;
+    const std::string_view key = member.key;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!same_key(key, keys[i])) continue;
+      store_element(out[i].raw_, member.value);  // the last of a repeated key
+      found |= std::uint64_t{1} << i;
     }
   }
   return found;
@@ -186,41 +195,82 @@ bool FastDocument::parse(std::string_view text) {
 
 namespace {
 
-void dump_string(std::string_view text, std::string& out) {
+// Appends to a string through its own length: room is made (rarely) before
+// a piece and the piece is copied in, with no check of the string's per
+// character. The string has its final length when the TextOut ends.
+class TextOut {
+ public:
+  TextOut(std::string& s, std::size_t expected) : s_(s), n_(s.size()) {
+    s_.resize(n_ + expected);
+  }
+  ~TextOut() { s_.resize(n_); }
+  TextOut(const TextOut&) = delete;
+  TextOut& operator=(const TextOut&) = delete;
+
+  void put(char c) {
+    *room(1) = c;
+    ++n_;
+  }
+  void put(std::string_view t) {
+    if (!t.empty()) std::memcpy(room(t.size()), t.data(), t.size());
+    n_ += t.size();
+  }
+
+ private:
+  char* room(std::size_t k) {
+    if (s_.size() - n_ < k) s_.resize(std::max(2 * s_.size(), n_ + k + 64));
+    return s_.data() + n_;
+  }
+  std::string& s_;
+  std::size_t n_;
+};
+
+// Byte order of member names, without a call to memcmp for the short ones.
+bool key_before(std::string_view a, std::string_view b) noexcept {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+  }
+  return a.size() < b.size();
+}
+
+void dump_string(std::string_view text, TextOut& out) {
   static constexpr char kHex[] = "0123456789abcdef";
-  out.push_back('"');
+  out.put('"');
   std::size_t plain = 0;  // start of the run not yet copied
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(text, plain, i - plain);
+    out.put(text.substr(plain, i - plain));
     plain = i + 1;
-    out.push_back('\\');
+    out.put('\\');
     switch (c) {
-      case '"': out.push_back('"'); break;
-      case '\\': out.push_back('\\'); break;
-      case '\b': out.push_back('b'); break;
-      case '\f': out.push_back('f'); break;
-      case '\n': out.push_back('n'); break;
-      case '\r': out.push_back('r'); break;
-      case '\t': out.push_back('t'); break;
+      case '"': out.put('"'); break;
+      case '\\': out.put('\\'); break;
+      case '\b': out.put('b'); break;
+      case '\f': out.put('f'); break;
+      case '\n': out.put('n'); break;
+      case '\r': out.put('r'); break;
+      case '\t': out.put('t'); break;
       default:
-        out += "u00";
-        out.push_back(kHex[c >> 4]);
-        out.push_back(kHex[c & 0xF]);
+        out.put("u00");
+        out.put(kHex[c >> 4]);
+        out.put(kHex[c & 0xF]);
     }
   }
-  out.append(text, plain, text.size() - plain);
-  out.push_back('"');
+  out.put(text.substr(plain));
+  out.put('"');
 }
 
-void dump_to(const FastValue& v, std::string& out) {
+constexpr std::size_t kInsertionSortedMembers = 64;
+
+void dump_to(const FastValue& v, TextOut& out) {
   switch (v.type()) {
-    case FastValue::Type::Null: out += "null"; return;
+    case FastValue::Type::Null: out.put("null"); return;
     case FastValue::Type::Bool: {
       bool b = false;
       v.get_bool(b);
-      out += b ? "true" : "false";
+      out.put(b ? "true" : "false");
       return;
     }
     case FastValue::Type::Int64: {
@@ -228,11 +278,11 @@ void dump_to(const FastValue& v, std::string& out) {
       v.get_int64(i);
       char digits[24];
       const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
-      out.append(digits, end);
+      out.put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
       return;
     }
     case FastValue::Type::Uint64:
-      out += std::to_string(v.to_value().get<std::uint64_t>());
+      out.put(std::to_string(v.to_value().get<std::uint64_t>()));
       return;
     case FastValue::Type::Double: {
       // The shortest text dump() writes, by the same function (simdjson has
@@ -241,7 +291,7 @@ void dump_to(const FastValue& v, std::string& out) {
       v.get_number(d);
       char digits[64];
       const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, d);
-      out.append(digits, static_cast<std::size_t>(end - digits));
+      out.put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
       return;
     }
     case FastValue::Type::String: {
@@ -251,37 +301,51 @@ void dump_to(const FastValue& v, std::string& out) {
       return;
     }
     case FastValue::Type::Array: {
-      out.push_back('[');
+      out.put('[');
       bool first = true;
       v.each_element([&](const FastValue& element) {
-        if (!first) out.push_back(',');
+        if (!first) out.put(',');
         first = false;
         dump_to(element, out);
         return true;
       });
-      out.push_back(']');
+      out.put(']');
       return;
     }
     case FastValue::Type::Object: {
-      std::vector<std::pair<std::string_view, FastValue>> members;
+      boost::container::small_vector<std::pair<std::string_view, FastValue>, 48> members;
+      bool ordered = true;  // each key after the one before, none repeated
       v.each_member([&](std::string_view key, const FastValue& member) {
+        if (!members.empty() && !key_before(members.back().first, key)) ordered = false;
         members.emplace_back(key, member);
         return true;
       });
       // Byte order; of a repeated key the last one given.
-      std::stable_sort(members.begin(), members.end(),
-                       [](const auto& a, const auto& b) { return a.first < b.first; });
-      out.push_back('{');
+      if (!ordered) {
+        const auto before = [](const auto& a, const auto& b) { return key_before(a.first, b.first); };
+        if (members.size() <= kInsertionSortedMembers) {
+          // Stable, and quick for a text in nearly that order.
+          for (std::size_t i = 1; i < members.size(); ++i) {
+            auto member = members[i];
+            std::size_t j = i;
+            for (; j > 0 && before(member, members[j - 1]); --j) members[j] = members[j - 1];
+            members[j] = member;
+          }
+        } else {
+          std::stable_sort(members.begin(), members.end(), before);
+        }
+      }
+      out.put('{');
       bool first = true;
       for (std::size_t i = 0; i < members.size(); ++i) {
         if (i + 1 < members.size() && members[i + 1].first == members[i].first) continue;
-        if (!first) out.push_back(',');
+        if (!first) out.put(',');
         first = false;
         dump_string(members[i].first, out);
-        out.push_back(':');
+        out.put(':');
         dump_to(members[i].second, out);
       }
-      out.push_back('}');
+      out.put('}');
       return;
     }
   }
@@ -291,15 +355,24 @@ void dump_to(const FastValue& v, std::string& out) {
 
 std::string dump(const FastValue& v) {
   std::string out;
-  out.reserve(256);
-  dump_to(v, out);
+  {
+    TextOut text(out, 256);
+    dump_to(v, text);
+  }
   return out;
 }
 
 std::string dump_text(std::string_view text) {
   {
     FastDocument doc;
-    if (doc.parse(text)) return dump(doc.root());
+    if (doc.parse(text)) {
+      std::string out;
+      {
+        TextOut dumped(out, text.size() + 16);  // a dump is about as long as its text
+        dump_to(doc.root(), dumped);
+      }
+      return out;
+    }
   }
   auto value = parse_prefix(text);
   return value ? dump(value->value) : std::string();

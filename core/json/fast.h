@@ -26,6 +26,16 @@ class parser;
 
 namespace zelto::json {
 
+// Key equality for the short member names the readers look up, without a
+// call to memcmp.
+inline bool same_key(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // A value inside a FastDocument: a view, valid while its document lives.
 // Cheap to copy.
 class FastValue {
@@ -58,6 +68,10 @@ class FastValue {
   // The member under `key` (the last when there are several, as in a
   // json::Value); false when there is none or this is not an object.
   bool find(std::string_view key, FastValue& out) const noexcept;
+  // find() of several keys in one walk over the members: out[i] is the member
+  // under keys[i] where bit i of the result is set.
+  std::uint64_t find_members(const std::string_view* keys, std::size_t count,
+                             FastValue* out) const noexcept;
 
   // The json::Value that parse() gives for the same text.
   Value to_value() const;

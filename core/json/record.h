@@ -420,6 +420,14 @@ class RecordReader {
       for (const auto& a : fields_[i].aliases()) keys_.push_back({a, i});
     }
     std::sort(keys_.begin(), keys_.end());
+    std::size_t slots = 8;
+    while (slots < 2 * keys_.size()) slots *= 2;
+    slots_.assign(slots, kNoKey);
+    for (std::size_t k = 0; k < keys_.size(); ++k) {
+      std::size_t s = key_hash(keys_[k].first) & (slots - 1);
+      while (slots_[s] != kNoKey) s = (s + 1) & (slots - 1);
+      slots_[s] = static_cast<std::uint16_t>(k);
+    }
     reads_fast_ = groups_.empty() && keys_.size() <= kMaxFastKeys &&
                   std::all_of(fields_.begin(), fields_.end(),
                               [](const Field<T>& f) { return f.reads_fast(); });
@@ -486,11 +494,8 @@ class RecordReader {
     std::bitset<kMaxFastKeys> present;
     bool twice = false;
     object.each_member([&](std::string_view key, const FastValue& value) {
-      const auto it = std::lower_bound(
-          keys_.begin(), keys_.end(), key,
-          [](const auto& entry, std::string_view k) { return std::string_view(entry.first) < k; });
-      if (it == keys_.end() || it->first != key) return true;
-      const auto k = static_cast<std::size_t>(it - keys_.begin());
+      const std::size_t k = key_position(key);
+      if (k == keys_.size()) return true;
       if (present[k]) {
         twice = true;
         return false;
@@ -562,6 +567,25 @@ class RecordReader {
   std::vector<Field<T>> fields_;
   std::vector<Group<T>> groups_;
   std::vector<std::pair<std::string, std::size_t>> keys_;  // keys and aliases, sorted
+
+  // The fast backend finds a member's key by hash (the json::Value read walks
+  // both sorted lists instead): slots_ holds positions in keys_, open addressing.
+  static constexpr std::uint16_t kNoKey = 0xFFFF;
+  std::vector<std::uint16_t> slots_;
+  static std::size_t key_hash(std::string_view key) noexcept {
+    std::size_t h = key.size();
+    for (const char c : key) h = h * 131 + static_cast<unsigned char>(c);
+    return h ^ (h >> 7);
+  }
+  // The key's position in keys_, or keys_.size() when it is none of them.
+  std::size_t key_position(std::string_view key) const noexcept {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t s = key_hash(key) & mask;; s = (s + 1) & mask) {
+      const std::uint16_t k = slots_[s];
+      if (k == kNoKey) return keys_.size();
+      if (same_key(keys_[k].first, key)) return k;
+    }
+  }
   static constexpr std::size_t kMaxFastKeys = 160;
   bool reads_fast_ = false;
 };

@@ -76,6 +76,9 @@ struct Record {
   std::size_t target_size;
   std::string text;
   std::function<std::string()> later{};  // the message, when made by the writer
+  // Or the message's end made by the writer from the text after input_at.
+  MakeFromText make_from = nullptr;
+  std::size_t input_at = 0;
 
   std::string_view target() const { return std::string_view(text).substr(0, target_size); }
   std::string_view message() const { return std::string_view(text).substr(target_size); }
@@ -258,11 +261,14 @@ class Writer {
 
   ~Writer() { stop(); }
 
-  Record make_record(Level level, std::string_view target, std::string_view message) const {
+  // The message is `message` followed by `rest`.
+  Record make_record(Level level, std::string_view target, std::string_view message,
+                     std::string_view rest = {}) const {
     Record record{level, (*clock_)(), target.size(), {}};
-    record.text.reserve(target.size() + message.size());
+    record.text.reserve(target.size() + message.size() + rest.size());
     record.text.append(target);
     record.text.append(message);
+    record.text.append(rest);
     return record;
   }
 
@@ -343,6 +349,12 @@ class Writer {
           state_ = State::Gathering;
           work_.wait_for(lock, kGatherTime, gathered);
         }
+      } else if (!gathered()) {
+        // Lines are waiting, fewer than a batch: gathering on the timer makes
+        // each write() carry many of them where a steady stream would
+        // otherwise be written a few lines at a time.
+        state_ = State::Gathering;
+        work_.wait_for(lock, kGatherTime, gathered);
       }
       idle_rounds = 0;
       state_ = State::Writing;
@@ -371,6 +383,16 @@ class Writer {
         return;
       }
       record.later = nullptr;
+    } else if (record.make_from != nullptr) {
+      try {
+        std::string made = record.make_from(std::string_view(record.text).substr(record.input_at));
+        record.text.resize(record.input_at);
+        record.text += made;
+      } catch (...) {
+        detail::report_format_failure(record.target());
+        return;
+      }
+      record.make_from = nullptr;
     }
     const auto local_day =
         floor<days>(record.time.utc + seconds(record.time.offset_seconds)).time_since_epoch();
@@ -480,6 +502,25 @@ void write_later(Level level, std::string_view target,
   try {
     Record record = writer->make_record(level, target, {});
     record.later = std::move(make);
+    if (t_held.depth > 0) {
+      t_held.lines.push_back(std::move(record));
+    } else {
+      writer->emit(std::move(record));
+    }
+  } catch (...) {
+    report("a record could not be written");
+  }
+}
+
+void write_later(Level level, std::string_view target, std::string_view head,
+                 std::string_view input, MakeFromText make) noexcept {
+  if (!enabled(level)) return;
+  Writer* writer = g_installed.load(std::memory_order_acquire);
+  if (writer == nullptr) return;
+  try {
+    Record record = writer->make_record(level, target, head, input);
+    record.make_from = make;
+    record.input_at = target.size() + head.size();
     if (t_held.depth > 0) {
       t_held.lines.push_back(std::move(record));
     } else {

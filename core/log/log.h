@@ -69,6 +69,13 @@ void write(Level level, std::string_view target, std::string_view message) noexc
 void write_later(Level level, std::string_view target,
                  std::function<std::string()> make) noexcept;
 
+// The same for a message the writer makes from a text copied now: `head`
+// followed by make(input). No closure is kept, only the text (the notify
+// lines re-write each pushed frame's body this way).
+using MakeFromText = std::string (*)(std::string_view input);
+void write_later(Level level, std::string_view target, std::string_view head,
+                 std::string_view input, MakeFromText make) noexcept;
+
 // Returns once every record handed over before the call is in its file (the
 // operating system has it). Called where a caller may read the files next:
 // at logout, when an SDK core ends, and at process exit.

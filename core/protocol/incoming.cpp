@@ -135,10 +135,11 @@ IncomingMessage decode_incoming_frame(std::string_view text) {
 namespace {
 // A report's integer member as json::Value reads it: false when it is not an
 // integer; `non_negative` for a value a json::Value holds as unsigned.
-bool integer_member(const json::FastValue& body, std::string_view key, std::int64_t& value,
+// An integer member read as the json::Value route reads it; false when it is
+// absent or no integer.
+bool integer_member(bool present, const json::FastValue& member, std::int64_t& value,
                     bool& non_negative) {
-  json::FastValue member;
-  if (!body.find(key, member)) return false;
+  if (!present) return false;
   if (member.type() == json::FastValue::Type::Uint64) {
     value = -1;  // beyond the signed range: no code this route tells apart
     non_negative = true;
@@ -153,8 +154,15 @@ bool integer_member(const json::FastValue& body, std::string_view key, std::int6
 // steps read it: a reply header, else a notify header; none when neither
 // reads there (decode_incoming_frame then decides).
 using FastHeader = std::variant<ResponseHeader, NotifyHeader>;
+std::optional<FastHeader> fast_header(std::string_view text,
+                                      const std::optional<json::Extent>& extent,
+                                      std::size_t& header_end);
 std::optional<FastHeader> fast_header(std::string_view text, std::size_t& header_end) {
-  const auto extent = json::prefix_extent(text);
+  return fast_header(text, json::prefix_extent(text), header_end);
+}
+std::optional<FastHeader> fast_header(std::string_view text,
+                                      const std::optional<json::Extent>& extent,
+                                      std::size_t& header_end) {
   if (!extent) return std::nullopt;
   json::FastDocument header;
   if (!header.parse(text.substr(extent->start, extent->end - extent->start))) {
@@ -194,15 +202,17 @@ std::optional<Kind> report_fast(const NotifyHeader& notify, std::string_view tex
   const json::FastValue& root = body.root();
   body_at = header_end;
 
+  static constexpr std::string_view kKeys[] = {"domn", "_oxtp"};
+  json::FastValue members[2];
+  const std::uint64_t present = root.find_members(kKeys, 2, members);
   std::int64_t domn = 0;
   bool domn_non_negative = false;
-  const bool stock = !root.is_object() ||
-                     !integer_member(root, "domn", domn, domn_non_negative) ||
+  const bool stock = !integer_member(present & 1, members[0], domn, domn_non_negative) ||
                      (domn_non_negative && domn == 1);
   if (!order) return stock ? Kind::StockFillReport : Kind::FutOptFillReport;
   std::int64_t oxtp = 0;
   bool non_negative = false;
-  if (!root.is_object() || !integer_member(root, "_oxtp", oxtp, non_negative)) {
+  if (!integer_member(present & 2, members[1], oxtp, non_negative)) {
     return std::nullopt;  // undecodable: decode_incoming_frame says why
   }
   // A json::Value holds "-0" as a signed integer, which the fast backend
@@ -214,11 +224,26 @@ std::optional<Kind> report_fast(const NotifyHeader& notify, std::string_view tex
 }
 }  // namespace
 
+namespace {
+// A header object whose text holds no escape and no "_requestID" member name
+// is no reply's (a reply header needs that member): most pushes are told
+// apart from replies without parsing their header.
+bool cannot_be_reply_header(std::string_view header) {
+  return !header.empty() && header.front() == '{' &&
+         header.find('\\') == std::string_view::npos &&
+         header.find("\"_requestID\"") == std::string_view::npos;
+}
+}  // namespace
+
 // Runs on the I/O thread for every reply: the header is read on the fast
 // backend, and as a json::Value only where the fast backend cannot read it.
 std::optional<std::string> reply_call_id(std::string_view text) {
+  const auto extent = json::prefix_extent(text);
+  if (extent && cannot_be_reply_header(text.substr(extent->start, extent->end - extent->start))) {
+    return std::nullopt;
+  }
   std::size_t header_end = 0;
-  if (auto header = fast_header(text, header_end)) {
+  if (auto header = fast_header(text, extent, header_end)) {
     auto* reply = std::get_if<ResponseHeader>(&*header);
     if (reply == nullptr) return std::nullopt;
     return std::move(reply->request_id);

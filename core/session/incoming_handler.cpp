@@ -190,10 +190,8 @@ class Handler {
     }
     if (!fast_pushes_) return false;
     const PushRoute route = push_route(decoded.kind);
-    log::write_later(log::Level::Info, log::targets::kNotify,
-                     [prefix = route.log_prefix, text = frame.substr(decoded.body_at)] {
-                       return prefix + json::dump_text(text);
-                     });
+    log::write_later(log::Level::Info, log::targets::kNotify, route.log_prefix,
+                     std::string_view(frame).substr(decoded.body_at), &json::dump_text);
     auto text = push_error_text(body.root());
     std::optional<SdkEvent> event;
     {

@@ -1,5 +1,6 @@
 #include "core/session/push_converter.h"
 
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -23,29 +24,44 @@ std::string_view push_kind_name(PushKind kind) {
 }
 
 namespace {
+// The members a report's error text is made of, each a string or left out.
+struct ErrorMembers {
+  std::optional<std::string_view> ttck, txen, tten, txec, ttec;
+};
+
 std::optional<std::string_view> string_member(const nlohmann::json& body, const char* key) {
-  if (!body.is_object()) return std::nullopt;
   auto it = body.find(key);
   if (it == body.end() || !it->is_string()) return std::nullopt;
   return std::string_view(*it->get_ptr<const std::string*>());
 }
 
-std::optional<std::string_view> string_member(const json::FastValue& body, const char* key) {
-  json::FastValue member;
-  std::string_view text;
-  if (!body.find(key, member) || !member.get_string(text)) return std::nullopt;
-  return text;
+ErrorMembers error_members(const nlohmann::json& body) {
+  if (!body.is_object()) return {};
+  return {string_member(body, "ttck"), string_member(body, "txen"), string_member(body, "tten"),
+          string_member(body, "txec"), string_member(body, "ttec")};
+}
+
+// One walk over the members; of a repeated key the last one counts, as in a
+// json::Value.
+ErrorMembers error_members(const json::FastValue& body) {
+  static constexpr std::string_view kKeys[] = {"ttck", "txen", "tten", "txec", "ttec"};
+  json::FastValue found[std::size(kKeys)];
+  const std::uint64_t present = body.find_members(kKeys, std::size(kKeys), found);
+  std::optional<std::string_view> text[std::size(kKeys)];
+  for (std::size_t i = 0; i < std::size(kKeys); ++i) {
+    std::string_view s;
+    if ((present >> i & 1) != 0 && found[i].get_string(s)) text[i] = s;
+  }
+  return {text[0], text[1], text[2], text[3], text[4]};
 }
 
 template <class Body>
 std::optional<std::string> error_text(const Body& body) {
-  const auto ttck = string_member(body, "ttck");
-  if (ttck && *ttck == "9090") return std::string("交易所穩定價格機制啟動，剩餘口數已取消");
-  auto code = string_member(body, "txen");
-  if (!code) code = string_member(body, "tten");
+  const ErrorMembers m = error_members(body);
+  if (m.ttck && *m.ttck == "9090") return std::string("交易所穩定價格機制啟動，剩餘口數已取消");
+  auto code = m.txen ? m.txen : m.tten;
   if (!code) return std::nullopt;
-  auto message = string_member(body, "txec");
-  if (!message) message = string_member(body, "ttec");
+  auto message = m.txec ? m.txec : m.ttec;
   std::string text = "[";
   text += *code;
   text += "]";

@@ -473,6 +473,36 @@ TEST(FastBackend, ValuesAreThoseParseGives) {
   EXPECT_EQ(k.to_value(), 2);  // the last, as in a json::Value
 }
 
+// Members in any order, short lists and long ones: names that are prefixes
+// of others, bytes above 0x7f, the empty name, repeated names (the last counts).
+TEST(FastBackend, DumpOrdersMembersAsParseDoes) {
+  std::string many = "{";
+  for (int i = 90; i > 0; --i) many += "\"k" + std::to_string(i % 70) + "\":" + std::to_string(i) + ",";
+  many += "\"k\":0}";
+  for (const std::string& text :
+       {std::string(R"({"b":1,"ab":2,"a":3,"\u00e9":4,"z":5,"a":6,"":7})"),
+        std::string(R"({"a":{"d":1,"c":[{"y":1,"x":2}]},"A":0})"), many}) {
+    FastDocument doc;
+    ASSERT_TRUE(doc.parse(text)) << text;
+    EXPECT_EQ(dump(doc.root()), dump(J(text))) << text;
+    EXPECT_EQ(dump_text(text), dump(J(text))) << text;
+  }
+}
+
+TEST(FastBackend, FindMembersTakesTheLastOfEachKeyInOneWalk) {
+  FastDocument doc;
+  ASSERT_TRUE(doc.parse(R"({"a":1,"bb":2,"a":3,"":4,"b":5})"));
+  const std::string_view keys[] = {"a", "bb", "c", ""};
+  FastValue out[4];
+  EXPECT_EQ(doc.root().find_members(keys, 4, out), 0b1011u);
+  EXPECT_EQ(out[0].to_value(), 3);
+  EXPECT_EQ(out[1].to_value(), 2);
+  EXPECT_EQ(out[3].to_value(), 4);
+  FastDocument array;
+  ASSERT_TRUE(array.parse(R"([{"a":1}])"));
+  EXPECT_EQ(array.root().find_members(keys, 4, out), 0u);
+}
+
 TEST(FastBackend, AKeyGivenTwiceLeavesTheReadToTheValue) {
   auto read_both = [](std::string_view text) {
     return read_fast_or_value(

@@ -225,6 +225,23 @@ TEST_F(LogFiles, ALineFormattedLaterKeepsItsTimeOrderAndValues) {
                                 }));
 }
 
+// The text form: the head, then what the writer makes of the text given; a
+// make that throws loses that line only.
+TEST_F(LogFiles, ALineMadeLaterFromATextKeepsItsPlace) {
+  install();
+  ZLOG_INFO("client", "a");
+  log::write_later(log::Level::Info, "client", "head:", "abc",
+                   [](std::string_view t) { return std::string(t.rbegin(), t.rend()); });
+  log::write_later(log::Level::Info, "client", "lost:", "x",
+                   [](std::string_view) -> std::string { throw std::runtime_error("x"); });
+  ZLOG_INFO("client", "c");
+  EXPECT_EQ(lines_of(client()), (std::vector<std::string>{
+                                    "[2024-05-01 09:30:15.123456700 +08:00 INFO] a",
+                                    "[2024-05-01 09:30:15.123456700 +08:00 INFO] head:cba",
+                                    "[2024-05-01 09:30:15.123456700 +08:00 INFO] c",
+                                }));
+}
+
 TEST_F(LogFiles, SetUpCreatesTheThreeFilesOfTheDay) {
   install();
   EXPECT_TRUE(fs::is_regular_file(program()));

@@ -214,6 +214,10 @@ TEST(DecodeIncomingFrame, Kinds) {
       {frame(kReply, "nope"), K::FailedReply},
       {frame(R"([null,"7",0,0,null,null,null,null])", "{}"), K::MethodReply},
       {frame(R"({"_requestID":"1","_requestID":"2","Z":0,"_code":0})", "{}"), K::MethodReply},
+      // the call-id member name escaped, or its text elsewhere in a push's header
+      {frame(R"({"\u005frequestID":"5","Z":0,"_code":0})", "{}"), K::MethodReply},
+      {frame(R"({"_c":"\"_requestID\"","_t":"P.XBFTXORD","U":"u"})", R"({"_oxtp":0})"),
+       K::StockOrderReport},
       {frame(R"({"_requestID":"9","Z":0,"_code":0,"v":)" + std::string(200, '[') +
                  std::string(200, ']') + "}",
              "{}"),
