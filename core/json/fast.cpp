@@ -94,6 +94,12 @@ bool FastValue::each_element_impl(ElementFn fn, void* f) const {
   return true;
 }
 
+std::size_t FastValue::element_count() const noexcept {
+  dom::array array;
+  if (element_of(raw_).get_array().get(array) != simdjson::SUCCESS) return 0;
+  return array.size();
+}
+
 bool FastValue::each_member_impl(MemberFn fn, void* f) const {
   dom::object object;
   if (element_of(raw_).get_object().get(object) != simdjson::SUCCESS) return true;

@@ -65,6 +65,9 @@ class FastValue {
   bool each_member(F&& f) const {
     return each_member_impl(&call_member<F>, &f);
   }
+  // The number of elements of an array; 0 for anything else.
+  std::size_t element_count() const noexcept;
+
   // The member under `key` (the last when there are several, as in a
   // json::Value); false when there is none or this is not an object.
   bool find(std::string_view key, FastValue& out) const noexcept;

@@ -185,6 +185,7 @@ template <class E>
 ReadResult<std::vector<E>> read_list(const FastValue& v) {
   if (!v.is_array()) return fast_fail();
   std::vector<E> out;
+  out.reserve(v.element_count());
   ReadError error;
   const bool read = v.each_element([&](const FastValue& element) {
     auto r = read_as<E>(element);

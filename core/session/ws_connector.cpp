@@ -20,7 +20,9 @@ constexpr std::string_view kTarget = "sdk_core::zelto::ws_connector";
 // its own thread. Everything else goes on to the incoming-message thread.
 net::FrameRoute reply_route(std::shared_ptr<WaitingCallRegistry> registry) {
   return [registry = std::move(registry)](std::string& text) {
-    ZLOG_DEBUG(kTarget, "[ws response body]{}", json::frame_text_for_log(text));
+    // Masked by the log's writer: the I/O thread only copies the text once.
+    log::write_later(log::Level::Debug, kTarget, "[ws response body]", text,
+                     &json::frame_text_for_log);
     auto call_id = protocol::reply_call_id(text);
     if (!call_id) return false;
     switch (registry->deliver(*call_id, text)) {

@@ -182,6 +182,7 @@ std::optional<std::vector<Result>> read_list(const json::FastValue& reply) {
     return std::nullopt;
   }
   std::vector<Result> out;
+  out.reserve(body.element_count());
   const bool read = body.each_element([&](const json::FastValue& element) {
     auto h = Hidden::reader().read(element);
     if (!h) return false;
