@@ -66,8 +66,7 @@ PyObject* core_sdk_new(PyTypeObject* tp, PyObject* args, PyObject* kwargs) {
     if (!py::extract_arguments(new_sig, args, kwargs, url)) return nullptr;
     (void)log::setup_logging(2);  // a CoreSDK works without its log files too
 
-    auto [sender, receiver] =
-        base::make_channel<session::SdkEvent>(0, session::kPushStreamSpin);
+    auto [sender, receiver] = base::make_channel<session::SdkEvent>();
     std::string endpoint = url ? std::move(*url) : base::default_trading_url();
     auto shared = std::make_shared<SharedSdk>();
     auto created = [&]() -> base::Result<void> {

@@ -3,16 +3,12 @@
 // senders and one receiver. A receive wakes the moment an item arrives or the
 // last sender goes away; a send fails once the receiver is gone. Capacity 0
 // means unbounded; a bounded channel blocks its senders while full (and,
-// once full, until half of it is free again). A channel made with a spin
-// lets its receiver look for an item for that long before it sleeps, so a
-// steady stream of items finds it awake and its senders make no wake-up call.
-#include <atomic>
+// once full, until half of it is free again).
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <memory>
-#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -23,15 +19,12 @@ namespace zelto::base {
 namespace detail {
 template <class T>
 struct ChannelState {
-  ChannelState(std::size_t cap, std::chrono::nanoseconds spin_for)
-      : capacity(cap), spin(spin_for) {}
+  explicit ChannelState(std::size_t cap) : capacity(cap) {}
   std::mutex mutex;
   std::condition_variable readable;
   std::condition_variable writable;
   std::deque<T> items;
   std::size_t capacity;  // 0: unbounded
-  const std::chrono::nanoseconds spin;
-  std::atomic<std::size_t> queued{0};  // items.size(), for the receiver's spin
   std::size_t senders = 1;
   bool receiver_alive = true;
 
@@ -43,7 +36,6 @@ struct ChannelState {
     std::lock_guard lock(mutex);
     receiver_alive = false;
     dropped.swap(items);
-    queued.store(0, std::memory_order_relaxed);
     return dropped;
   }
 };
@@ -91,7 +83,6 @@ class Sender {
     }
     if (!state_->receiver_alive) return false;
     state_->items.push_back(std::move(item));
-    state_->queued.store(state_->items.size(), std::memory_order_release);
     lock.unlock();
     state_->readable.notify_one();
     return true;
@@ -104,7 +95,6 @@ class Sender {
     if (!state_->receiver_alive) return false;
     if (state_->capacity != 0 && state_->items.size() >= state_->capacity) return false;
     state_->items.push_back(std::move(item));
-    state_->queued.store(state_->items.size(), std::memory_order_release);
     lock.unlock();
     state_->readable.notify_one();
     return true;
@@ -199,7 +189,6 @@ class Receiver {
   RecvStatus wait_until(Deadline deadline, std::optional<T>& out) {
     out.reset();
     if (!state_) return RecvStatus::Disconnected;
-    if (!std::holds_alternative<NoWait>(deadline)) spin_for_item(deadline);
     std::unique_lock lock(state_->mutex);
     auto ready = [&] {
       return !state_->items.empty() || state_->senders == 0 || !state_->receiver_alive;
@@ -215,7 +204,6 @@ class Receiver {
     if (state_->items.empty() || !state_->receiver_alive) return RecvStatus::Disconnected;
     out.emplace(std::move(state_->items.front()));
     state_->items.pop_front();
-    state_->queued.store(state_->items.size(), std::memory_order_relaxed);
     // A sender blocked on a full channel is woken once half of it is free,
     // not for every item taken, so a fast sender wakes once per half-channel.
     const bool room = state_->items.size() <= state_->capacity / 2;
@@ -224,30 +212,13 @@ class Receiver {
     return RecvStatus::Item;
   }
 
-  // Looks for a queued item, without the lock, for the channel's spin (and no
-  // longer than the deadline); the wait that follows takes the item or sleeps.
-  void spin_for_item(const Deadline& deadline) {
-    if (state_->spin <= std::chrono::nanoseconds::zero()) return;
-    if (state_->queued.load(std::memory_order_acquire) != 0) return;
-    using Clock = std::chrono::steady_clock;
-    auto until = Clock::now() + state_->spin;
-    if (const auto* at = std::get_if<Clock::time_point>(&deadline)) until = std::min(until, *at);
-    while (state_->queued.load(std::memory_order_acquire) == 0 && Clock::now() < until) {
-#if defined(__x86_64__) || defined(__i386__)
-      __builtin_ia32_pause();
-#endif
-    }
-  }
-
   std::shared_ptr<detail::ChannelState<T>> state_;
 };
 
-// capacity 0: unbounded. `spin`: how long a receive looks for an item before
-// it sleeps (see above); zero for channels whose items come seldom.
+// capacity 0: unbounded.
 template <class T>
-std::pair<Sender<T>, Receiver<T>> make_channel(
-    std::size_t capacity = 0, std::chrono::nanoseconds spin = std::chrono::nanoseconds::zero()) {
-  auto state = std::make_shared<detail::ChannelState<T>>(capacity, spin);
+std::pair<Sender<T>, Receiver<T>> make_channel(std::size_t capacity = 0) {
+  auto state = std::make_shared<detail::ChannelState<T>>(capacity);
   return {Sender<T>(state), Receiver<T>(state)};
 }
 

@@ -8,7 +8,6 @@
 //
 // Internal event channel (to the event listener): InternalEvent, an EventKind
 // plus, for a Disconnect, the connection it reports.
-#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -32,11 +31,6 @@ using FutOptFilledDataRef = std::shared_ptr<const wire::FutOptFilledData>;
 using SdkEvent =
     BasicSdkEvent<OrderResultRef, FilledDataRef, FutOptOrderResultRef, FutOptFilledDataRef>;
 using SdkEventSender = base::Sender<SdkEvent>;
-// How long the receivers of a stream of pushes (the incoming-message thread
-// on its transport channel, the callback thread on the SDK event channel)
-// look for the next item before they sleep: while pushes come faster than
-// this apart, the thread before them never has to wake them.
-inline constexpr std::chrono::microseconds kPushStreamSpin{20};
 using SdkEventReceiver = base::Receiver<SdkEvent>;
 
 struct InternalEvent {

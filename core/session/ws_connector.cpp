@@ -51,7 +51,7 @@ WsConnector::~WsConnector() {
 base::Result<void> WsConnector::connect() {
   if (closed_for_exit_.load()) return unexpected(base::Error(base::TransportError::ConnectionClosed));
   auto [transport_sender, transport_receiver] =
-      base::make_channel<net::TransportMessage>(kTransportCapacity, kPushStreamSpin);
+      base::make_channel<net::TransportMessage>(kTransportCapacity);
   auto [control_sender, control_receiver] = base::make_channel<StopRequest>(kControlCapacity);
 
   auto registry = std::make_shared<WaitingCallRegistry>();

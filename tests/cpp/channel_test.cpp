@@ -26,25 +26,6 @@ TEST(Channel, ItemsArriveInOrderAndThenDisconnected) {
   EXPECT_EQ(rx.recv_for(1h, out), RecvStatus::Disconnected);
 }
 
-// A receiver that looks for items before it sleeps: the same items, in
-// order, from a sender on another thread; a timeout shorter than the spin
-// still ends the receive, and so does the last sender going.
-TEST(Channel, ASpinningReceiverKeepsOrderTimeoutsAndDisconnects) {
-  auto [tx, rx] = make_channel<int>(8, 50ms);
-  std::optional<int> out;
-  EXPECT_EQ(rx.recv_for(1ms, out), RecvStatus::Timeout);
-  std::thread sender([&tx = tx] {
-    for (int i = 0; i < 2000; ++i) ASSERT_TRUE(tx.send(i));
-    tx.reset();
-  });
-  for (int i = 0; i < 2000; ++i) {
-    ASSERT_EQ(rx.recv_for(10s, out), RecvStatus::Item);
-    ASSERT_EQ(*out, i);
-  }
-  EXPECT_EQ(rx.recv_for(10s, out), RecvStatus::Disconnected);
-  sender.join();
-}
-
 TEST(Channel, BlockedReceiverWakesOnSend) {
   auto [tx, rx] = make_channel<std::string>();
   auto got = std::async(std::launch::async, [&rx = rx] { return rx.recv(); });
