@@ -272,10 +272,6 @@ class Writer {
     return record;
   }
 
-  void emit(Level level, std::string_view target, std::string_view message) {
-    emit(make_record(level, target, message));
-  }
-
   void emit(Record record) {
     std::unique_lock lock(mutex_);
     // While the writer stops, records wait for it and are then written here.
@@ -434,6 +430,16 @@ struct HeldLines {
 };
 thread_local HeldLines t_held;
 
+// A record joins this thread's held lines while a hold is open, else the
+// writer's queue.
+void hand_over(Writer& writer, Record record) {
+  if (t_held.depth > 0) {
+    t_held.lines.push_back(std::move(record));
+  } else {
+    writer.emit(std::move(record));
+  }
+}
+
 std::mutex g_install_mutex;
 // A log directory that cannot be made is reported once.
 std::atomic<bool> g_directory_warned{false};
@@ -484,11 +490,7 @@ void write(Level level, std::string_view target, std::string_view message) noexc
   Writer* writer = g_installed.load(std::memory_order_acquire);
   if (writer == nullptr) return;
   try {
-    if (t_held.depth > 0) {
-      t_held.lines.push_back(writer->make_record(level, target, message));
-    } else {
-      writer->emit(level, target, message);
-    }
+    hand_over(*writer, writer->make_record(level, target, message));
   } catch (...) {
     report("a record could not be written");
   }
@@ -502,11 +504,7 @@ void write_later(Level level, std::string_view target,
   try {
     Record record = writer->make_record(level, target, {});
     record.later = std::move(make);
-    if (t_held.depth > 0) {
-      t_held.lines.push_back(std::move(record));
-    } else {
-      writer->emit(std::move(record));
-    }
+    hand_over(*writer, std::move(record));
   } catch (...) {
     report("a record could not be written");
   }
@@ -521,11 +519,7 @@ void write_later(Level level, std::string_view target, std::string_view head,
     Record record = writer->make_record(level, target, head, input);
     record.make_from = make;
     record.input_at = target.size() + head.size();
-    if (t_held.depth > 0) {
-      t_held.lines.push_back(std::move(record));
-    } else {
-      writer->emit(std::move(record));
-    }
+    hand_over(*writer, std::move(record));
   } catch (...) {
     report("a record could not be written");
   }
