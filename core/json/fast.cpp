@@ -201,9 +201,9 @@ bool FastDocument::parse(std::string_view text) {
 
 namespace {
 
-// Appends to a string through its own length: room is made (rarely) before
-// a piece and the piece is copied in, with no check of the string's per
-// character. The string has its final length when the TextOut ends.
+// Appends to a string through a length of its own: room is made (rarely)
+// before each piece is copied in, so no character pays for the string's own
+// capacity check. The string has its final length when the TextOut ends.
 class TextOut {
  public:
   TextOut(std::string& s, std::size_t expected) : s_(s), n_(s.size()) {
