@@ -359,26 +359,25 @@ void dump_to(const FastValue& v, TextOut& out) {
 
 }  // namespace
 
-std::string dump(const FastValue& v) {
+namespace {
+// `expected`: the room made at first.
+std::string dumped(const FastValue& v, std::size_t expected) {
   std::string out;
   {
-    TextOut text(out, 256);
+    TextOut text(out, expected);
     dump_to(v, text);
   }
   return out;
 }
+}  // namespace
+
+std::string dump(const FastValue& v) { return dumped(v, 256); }
 
 std::string dump_text(std::string_view text) {
   {
     FastDocument doc;
-    if (doc.parse(text)) {
-      std::string out;
-      {
-        TextOut dumped(out, text.size() + 16);  // a dump is about as long as its text
-        dump_to(doc.root(), dumped);
-      }
-      return out;
-    }
+    // A dump is about as long as its text.
+    if (doc.parse(text)) return dumped(doc.root(), text.size() + 16);
   }
   auto value = parse_prefix(text);
   return value ? dump(value->value) : std::string();

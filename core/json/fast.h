@@ -71,8 +71,8 @@ class FastValue {
   // The member under `key` (the last when there are several, as in a
   // json::Value); false when there is none or this is not an object.
   bool find(std::string_view key, FastValue& out) const noexcept;
-  // find() of several keys in one walk over the members: out[i] is the member
-  // under keys[i] where bit i of the result is set.
+  // find() of several keys (at most 64) in one walk over the members: out[i]
+  // is the member under keys[i] where bit i of the result is set.
   std::uint64_t find_members(const std::string_view* keys, std::size_t count,
                              FastValue* out) const noexcept;
 

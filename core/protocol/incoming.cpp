@@ -133,10 +133,9 @@ IncomingMessage decode_incoming_frame(std::string_view text) {
 }
 
 namespace {
-// A report's integer member as json::Value reads it: false when it is not an
-// integer; `non_negative` for a value a json::Value holds as unsigned.
-// An integer member read as the json::Value route reads it; false when it is
-// absent or no integer.
+// A report's integer member (found when `present`) as json::Value reads it:
+// false when it is absent or no integer; `non_negative` for a value a
+// json::Value holds as unsigned.
 bool integer_member(bool present, const json::FastValue& member, std::int64_t& value,
                     bool& non_negative) {
   if (!present) return false;
@@ -154,12 +153,7 @@ bool integer_member(bool present, const json::FastValue& member, std::int64_t& v
 // steps read it: a reply header, else a notify header; none when neither
 // reads there (decode_incoming_frame then decides).
 using FastHeader = std::variant<ResponseHeader, NotifyHeader>;
-std::optional<FastHeader> fast_header(std::string_view text,
-                                      const std::optional<json::Extent>& extent,
-                                      std::size_t& header_end);
-std::optional<FastHeader> fast_header(std::string_view text, std::size_t& header_end) {
-  return fast_header(text, json::prefix_extent(text), header_end);
-}
+// `extent` is json::prefix_extent(text).
 std::optional<FastHeader> fast_header(std::string_view text,
                                       const std::optional<json::Extent>& extent,
                                       std::size_t& header_end) {
@@ -222,9 +216,7 @@ std::optional<Kind> report_fast(const NotifyHeader& notify, std::string_view tex
   if (plain) return stock ? Kind::StockOrderReport : Kind::FutOptOrderReport;
   return stock ? Kind::StockOrderChangeReport : Kind::FutOptOrderChangeReport;
 }
-}  // namespace
 
-namespace {
 // A header object whose text holds no escape and no "_requestID" member name
 // is no reply's (a reply header needs that member): most pushes are told
 // apart from replies without parsing their header.
@@ -260,7 +252,7 @@ std::optional<std::string> reply_call_id(std::string_view text) {
 FastFrame decode_fast(std::string_view text, json::FastDocument& body) {
   FastFrame out;
   std::size_t header_end = 0;
-  auto header = fast_header(text, header_end);
+  auto header = fast_header(text, json::prefix_extent(text), header_end);
   if (!header) return out;
   if (auto* reply = std::get_if<ResponseHeader>(&*header)) {
     if (auto id = reply_fast(*reply, text, header_end, body, out.body_at)) {
